@@ -1,0 +1,25 @@
+#!/bin/sh
+# Installs every Debian package that building, running and testing need.
+# As root it installs what is missing; otherwise it prints the command to run.
+set -eu
+
+packages="cmake make g++ pkg-config qt6-base-dev libgtest-dev libgmock-dev
+fonts-dejavu-core xvfb xdotool x11-utils util-linux"
+
+missing=""
+for p in $packages; do
+    status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
+    [ "$status" = "installed" ] || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+    echo "Missing packages:$missing" >&2
+    echo "Install them with: sudo apt-get install -y$missing" >&2
+    exit 1
+fi
+echo "Installing:$missing"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+# shellcheck disable=SC2086
+apt-get install -y -qq --no-install-recommends $missing

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "settingstable.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The camera's configuration file.
+inline constexpr const char *DeviceConfigurationFileName = "usercfg.txt";
+// The utility's record of the choices it last wrote.
+inline constexpr const char *SavedSelectionsFileName = "Save Config.txt";
+
+// Why a file could not be written.
+struct WriteFailure
+{
+    std::string fileName; // as the caller named it
+    std::string reason;   // the system's words, e.g. "Permission denied"
+
+    // "Cannot write NAME: REASON".
+    [[nodiscard]] std::string Message() const;
+};
+
+// Replaces the file of that name in the working folder with content, whole
+// and atomically: the old file stays as it was unless the new one is fully
+// written. A read-only file or a folder of that name is not replaced.
+[[nodiscard]] std::optional<WriteFailure> WriteWholeFile(const std::string &fileName, std::string_view content);
+
+// Composes the saved selections and writes them as "Save Config.txt".
+[[nodiscard]] std::optional<WriteFailure> WriteSavedSelections(const Selection &selection);

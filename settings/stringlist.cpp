@@ -1,0 +1,47 @@
+#include "stringlist.h"
+
+#include "errors.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+StringList StringList::FromBytes(std::string_view bytes)
+{
+    bytes = bytes.substr(0, bytes.find('\0'));
+    StringList list;
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        const std::size_t end = std::min(bytes.find_first_of("\r\n", pos), bytes.size());
+        list.lines_.emplace_back(bytes.substr(pos, end - pos));
+        pos = end;
+        if (pos == bytes.size())
+            break;
+        // CR LF counts as one end, so does a lone CR or a lone LF.
+        if (bytes[pos++] == '\r' && pos < bytes.size() && bytes[pos] == '\n')
+            ++pos;
+    }
+    return list;
+}
+
+StringList StringList::LoadFromFile(const std::string &fileName)
+{
+    QFile file(QString::fromStdString(fileName));
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFOpenError::CannotOpen(fileName);
+    const QByteArray bytes = file.readAll();
+    return FromBytes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+const std::string &StringList::Get(std::size_t index) const
+{
+    if (index >= lines_.size())
+        throw EStringListError::IndexOutOfBounds(static_cast<long long>(index));
+    return lines_[index];
+}
+
+bool FileExists(const std::string &name)
+{
+    return QFileInfo(QString::fromStdString(name)).isFile();
+}

@@ -1,0 +1,192 @@
+#include "composition.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+const LocalDateTime workedExampleTime{2016, 6, 5, 9, 7, 3};
+
+std::vector<Selection> EveryFullSelection()
+{
+    std::vector<Selection> selections{Selection{}};
+    for (const SettingGroup &group : SettingGroups) {
+        std::vector<Selection> next;
+        for (const Selection &partial : selections) {
+            for (const SettingChoice &choice : group.choices) {
+                Selection s = partial;
+                s.*group.field = choice.lineText;
+                next.push_back(s);
+            }
+        }
+        selections = next;
+    }
+    return selections;
+}
+
+} // namespace
+
+TEST(SettingsTable, LineTextsAreKeyEqualsCodeAndUniqueAcrossGroups)
+{
+    std::vector<std::string_view> seen;
+    for (const SettingGroup &group : SettingGroups) {
+        for (const SettingChoice &choice : group.choices) {
+            EXPECT_EQ(choice.lineText, std::string(group.key) + "=" + std::to_string(choice.code));
+            EXPECT_EQ(std::ranges::count(seen, choice.lineText), 0) << choice.lineText;
+            seen.push_back(choice.lineText);
+        }
+    }
+    EXPECT_EQ(seen.size(), 13U);
+}
+
+TEST(SettingsTable, DefaultSelectionIsTheFiveDefaults)
+{
+    EXPECT_EQ(DefaultSelection,
+              (Selection{"VideoSize=0", "TimeStamp=1", "VideoQuality=0", "Flicker=0", "Color=0"}));
+}
+
+TEST(SettingsTable, FindChoiceByLineMatchesExactlyWithinItsGroup)
+{
+    const SettingGroup &videoSize = GroupByKey("VideoSize");
+    const SettingChoice *found = FindChoiceByLine(videoSize, "VideoSize=2");
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->caption, "720p@30");
+
+    for (const char *text : {"videosize=2", "VideoSize=2 ", " VideoSize=2", "VideoSize = 2",
+                             "VideoSize=02", "", "Color=1", "VideoSize=2\r"})
+        EXPECT_EQ(FindChoiceByLine(videoSize, text), nullptr) << '"' << text << '"';
+    EXPECT_EQ(FindChoiceByLine(GroupByKey("Color"), "Flicker=1"), nullptr);
+}
+
+TEST(DeviceConfiguration, WorkedExampleIsExact)
+{
+    const std::string expected = "VideoSize=0\r\n"
+                                 "VideoQuality=0\r\n"
+                                 "RecordWithAudio=0\r\n"
+                                 "EV=6 \r\n"
+                                 "VideoClipTime=5\r\n"
+                                 "Color=0\r\n"
+                                 "AutoPowerOff=1\r\n"
+                                 "Flicker=0\r\n"
+                                 "TimeStamp=1\r\n"
+                                 "MotionSensitivity=3\r\n"
+                                 "TimeStampLogoTXT=Logo\r\n"
+                                 "DateTime=2016/06/05-09:07:03\r\n"
+                                 "delete=1";
+    const std::string text = ComposeDeviceConfiguration(DefaultSelection, workedExampleTime);
+    EXPECT_EQ(text, expected);
+    ASSERT_EQ(text.size(), 203U);
+    EXPECT_EQ(text.substr(52, 3), " \r\n"); // bytes 53 to 55
+    EXPECT_EQ(text.substr(165, 28), "DateTime=2016/06/05-09:07:03");
+}
+
+TEST(DeviceConfiguration, EveryFullSelectionHasFixedLengths)
+{
+    const std::vector<Selection> all = EveryFullSelection();
+    ASSERT_EQ(all.size(), 4U * 2 * 2 * 2 * 3);
+    for (const Selection &s : all) {
+        const std::string config = ComposeDeviceConfiguration(s, workedExampleTime);
+        EXPECT_EQ(config.size(), 203U) << s.VideoSize << s.TimeStamp << s.VideoQuality << s.Flicker << s.Color;
+        EXPECT_EQ(config.substr(0, 11), s.VideoSize);
+        EXPECT_EQ(config.substr(108, 11), s.TimeStamp); // the ninth line
+        EXPECT_TRUE(config.ends_with("\r\ndelete=1"));
+        EXPECT_EQ(ComposeSavedSelections(s).size(), 60U);
+    }
+}
+
+TEST(SavedSelections, DefaultSelectionIsExact)
+{
+    EXPECT_EQ(ComposeSavedSelections(DefaultSelection),
+              "VideoSize=0\r\nColor=0\r\nTimeStamp=1\r\nVideoQuality=0\r\nFlicker=0");
+}
+
+struct EmptyCase
+{
+    const char *name;
+    std::vector<std::string Selection::*> emptied;
+    std::size_t configSize;
+    std::size_t savedSize;
+    const char *configStart;
+    friend void PrintTo(const EmptyCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class EmptyLineTexts : public testing::TestWithParam<EmptyCase>
+{
+};
+
+// An empty line text drops its line and the CR LF in front of it.
+TEST_P(EmptyLineTexts, DropTheirLineAndItsBreak)
+{
+    const EmptyCase &c = GetParam();
+    Selection s = DefaultSelection;
+    for (auto field : c.emptied)
+        s.*field = "";
+    const std::string config = ComposeDeviceConfiguration(s, workedExampleTime);
+    EXPECT_EQ(config.size(), c.configSize);
+    EXPECT_TRUE(config.starts_with(c.configStart)) << config;
+    EXPECT_EQ(config.find("\r\n\r\n"), std::string::npos);
+    EXPECT_EQ(ComposeSavedSelections(s).size(), c.savedSize);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Selections, EmptyLineTexts,
+    testing::Values(
+        EmptyCase{"VideoSize", {&Selection::VideoSize}, 192, 49, "\r\nVideoQuality=0\r\n"},
+        EmptyCase{"Color", {&Selection::Color}, 194, 51, "VideoSize=0\r\nVideoQuality=0"},
+        EmptyCase{"VideoSizeAndQuality", {&Selection::VideoSize, &Selection::VideoQuality}, 176, 33,
+                  "\r\nRecordWithAudio=0\r\n"},
+        EmptyCase{"All",
+                  {&Selection::VideoSize, &Selection::TimeStamp, &Selection::VideoQuality, &Selection::Flicker,
+                   &Selection::Color},
+                  143, 0, "\r\nRecordWithAudio=0\r\nEV=6 \r\n"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(SavedSelections, EmptyVideoSizeStartsWithLineBreak)
+{
+    Selection s = DefaultSelection;
+    s.VideoSize.clear();
+    EXPECT_EQ(ComposeSavedSelections(s), "\r\nColor=0\r\nTimeStamp=1\r\nVideoQuality=0\r\nFlicker=0");
+}
+
+struct DateTimeCase
+{
+    const char *name;
+    LocalDateTime time;
+    const char *camera;
+    const char *display;
+    friend void PrintTo(const DateTimeCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class DateTimeFormats : public testing::TestWithParam<DateTimeCase>
+{
+};
+
+TEST_P(DateTimeFormats, PadAndUseFixedSeparators)
+{
+    const DateTimeCase &c = GetParam();
+    EXPECT_EQ(FormatCameraDateTime(c.time), c.camera);
+    EXPECT_EQ(FormatDisplayDateTime(c.time), c.display);
+    EXPECT_EQ(FormatDisplayDateTime(c.time).size(), 27U);
+
+    const std::string config = ComposeDeviceConfiguration(DefaultSelection, c.time);
+    EXPECT_EQ(config.substr(165, 28), std::string("DateTime=") + c.camera);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clock, DateTimeFormats,
+    testing::Values(DateTimeCase{"Midnight", {2020, 12, 31, 0, 0, 0}, "2020/12/31-00:00:00", "       2020:12:31  00:00:00"},
+                    DateTimeCase{"OnePm", {2021, 7, 14, 13, 0, 0}, "2021/07/14-13:00:00", "       2021:07:14  13:00:00"},
+                    DateTimeCase{"SingleDigits", {2017, 1, 5, 9, 5, 7}, "2017/01/05-09:05:07", "       2017:01:05  09:05:07"},
+                    DateTimeCase{"LastSecond", {2099, 10, 29, 23, 59, 59}, "2099/10/29-23:59:59", "       2099:10:29  23:59:59"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Clock, SourceCanBeSetAndRestored)
+{
+    Clock::SetSource([] { return LocalDateTime{2001, 2, 3, 4, 5, 6}; });
+    EXPECT_EQ(Clock::Now(), (LocalDateTime{2001, 2, 3, 4, 5, 6}));
+    Clock::SetSource({});
+    EXPECT_GE(Clock::Now().year, 2024);
+}

@@ -1,0 +1,112 @@
+#include "filestore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace std::string_literals;
+
+namespace {
+
+std::string ReadAll(const char *name)
+{
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteRaw(const char *name, const std::string &bytes)
+{
+    std::ofstream(name, std::ios::binary) << bytes;
+}
+
+class WriteWholeFileTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder_.isValid());
+        previous_ = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(folder_.path()));
+    }
+    void TearDown() override
+    {
+        QDir::setCurrent(previous_);
+        ::chmod(folder_.path().toLocal8Bit().constData(), 0700); // so it can be removed
+    }
+    [[nodiscard]] QStringList Entries() const { return QDir(folder_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries); }
+    [[nodiscard]] std::string Folder() const { return folder_.path().toStdString(); }
+
+private:
+    QTemporaryDir folder_;
+    QString previous_;
+};
+
+TEST_F(WriteWholeFileTest, CreatesTheFileWithExactlyTheBytes)
+{
+    const std::string bytes = "a\r\nb\0c"s;
+    EXPECT_EQ(WriteWholeFile("usercfg.txt", bytes), std::nullopt);
+    EXPECT_EQ(ReadAll("usercfg.txt"), bytes);
+    EXPECT_EQ(WriteWholeFile("empty.txt", ""), std::nullopt);
+    EXPECT_EQ(ReadAll("empty.txt"), "");
+}
+
+TEST_F(WriteWholeFileTest, ReplacesALongerFileEntirely)
+{
+    WriteRaw("usercfg.txt", std::string(1000, 'x'));
+    EXPECT_EQ(WriteWholeFile("usercfg.txt", "new"), std::nullopt);
+    EXPECT_EQ(ReadAll("usercfg.txt"), "new");
+    EXPECT_EQ(Entries(), QStringList{"usercfg.txt"}); // no temporary file left behind
+}
+
+TEST_F(WriteWholeFileTest, WriteSavedSelectionsUsesItsName)
+{
+    EXPECT_EQ(WriteSavedSelections(DefaultSelection), std::nullopt);
+    EXPECT_EQ(ReadAll("Save Config.txt"), "VideoSize=0\r\nColor=0\r\nTimeStamp=1\r\nVideoQuality=0\r\nFlicker=0");
+}
+
+TEST_F(WriteWholeFileTest, FolderOfThatNameIsNotReplaced)
+{
+    ASSERT_TRUE(QDir().mkpath("usercfg.txt/inside"));
+    const auto failure = WriteWholeFile("usercfg.txt", "new");
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->Message(), "Cannot write usercfg.txt: Is a directory");
+    EXPECT_TRUE(QDir("usercfg.txt/inside").exists());
+}
+
+// These need a user whom file permissions bind; CTest runs them as one.
+TEST_F(WriteWholeFileTest, UnprivilegedReadOnlyFileIsLeftAsItWas)
+{
+    ASSERT_NE(::geteuid(), 0U) << "run as an unprivileged user";
+    WriteRaw("usercfg.txt", "old content, longer than the new");
+    ASSERT_EQ(::chmod("usercfg.txt", 0444), 0);
+    const auto failure = WriteWholeFile("usercfg.txt", "new");
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->Message(), "Cannot write usercfg.txt: Permission denied");
+    EXPECT_EQ(ReadAll("usercfg.txt"), "old content, longer than the new");
+    EXPECT_EQ(Entries(), QStringList{"usercfg.txt"});
+}
+
+TEST_F(WriteWholeFileTest, UnprivilegedReadOnlyFolderGetsNoFile)
+{
+    ASSERT_NE(::geteuid(), 0U) << "run as an unprivileged user";
+    WriteRaw("Save Config.txt", "old");
+    ASSERT_EQ(::chmod(Folder().c_str(), 0555), 0);
+    for (const char *name : {"usercfg.txt", "Save Config.txt"}) {
+        const auto failure = WriteWholeFile(name, "new");
+        ASSERT_TRUE(failure.has_value()) << name;
+        EXPECT_EQ(failure->Message(), std::string("Cannot write ") + name + ": Permission denied");
+    }
+    EXPECT_EQ(ReadAll("Save Config.txt"), "old");
+    EXPECT_EQ(Entries(), QStringList{"Save Config.txt"});
+}
+
+} // namespace
