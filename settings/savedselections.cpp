@@ -1,0 +1,22 @@
+#include "savedselections.h"
+
+#include "filestore.h"
+
+std::optional<StringList> ReadSavedSelectionsFile()
+{
+    if (!FileExists(SavedSelectionsFileName))
+        return std::nullopt;
+    return StringList::LoadFromFile(SavedSelectionsFileName);
+}
+
+void ApplySavedSelections(const StringList &lines, const SelectByLineFunction &selectByLine)
+{
+    for (const LoadStep &step : LoadSteps)
+        selectByLine(GroupByKey(step.key), lines.Get(step.lineIndex));
+}
+
+void SelectByLine(Selection &selection, const SettingGroup &group, std::string_view line)
+{
+    if (const SettingChoice *choice = FindChoiceByLine(group, line))
+        selection.*group.field = choice->lineText;
+}

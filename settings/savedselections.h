@@ -1,0 +1,42 @@
+#pragma once
+
+#include "settingstable.h"
+#include "stringlist.h"
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Which line of "Save Config.txt" each group is read from, in the order the
+// load visits them. A file short of a line stops the load at that step.
+struct LoadStep
+{
+    std::size_t lineIndex;
+    std::string_view key;
+};
+inline constexpr std::array<LoadStep, 5> LoadSteps{{
+    {0, "VideoSize"},
+    {2, "TimeStamp"},
+    {3, "VideoQuality"},
+    {4, "Flicker"},
+    {1, "Color"},
+}};
+
+// Checks the choice of a group that a saved line names; a line naming none
+// of its choices leaves the group as it is.
+using SelectByLineFunction = std::function<void(const SettingGroup &group, const std::string &line)>;
+
+// The lines of "Save Config.txt", or nothing when there is no such file (a
+// folder of that name counts as none). Throws EFOpenError when it exists but
+// cannot be read.
+[[nodiscard]] std::optional<StringList> ReadSavedSelectionsFile();
+
+// Runs the five load steps over lines. Throws EStringListError at the first
+// line the file lacks; the steps before it have taken effect.
+void ApplySavedSelections(const StringList &lines, const SelectByLineFunction &selectByLine);
+
+// SelectByLine over a Selection instead of the window's radio buttons.
+void SelectByLine(Selection &selection, const SettingGroup &group, std::string_view line);
