@@ -2,15 +2,9 @@
 
 #include <utility>
 
-Exception::Exception(std::string message)
-    : message_(std::move(message))
-{
-}
+Exception::Exception(std::string message) : message_(std::move(message)) {}
 
-EAbort::EAbort()
-    : Exception("Operation aborted")
-{
-}
+EAbort::EAbort() : Exception("Operation aborted") {}
 
 EStringListError EStringListError::IndexOutOfBounds(long long index)
 {

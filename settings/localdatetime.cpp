@@ -26,8 +26,7 @@ LocalDateTime SystemNow()
 std::string Format(const char *pattern, const LocalDateTime &t)
 {
     char text[64];
-    const int length = std::snprintf(text, sizeof text, pattern, t.year, t.month, t.day, t.hour,
-                                     t.minute, t.second);
+    const int length = std::snprintf(text, sizeof text, pattern, t.year, t.month, t.day, t.hour, t.minute, t.second);
     if (length <= 0)
         return {};
     return {text, std::min(static_cast<std::size_t>(length), sizeof text - 1)};

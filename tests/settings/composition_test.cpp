@@ -44,8 +44,7 @@ TEST(SettingsTable, LineTextsAreKeyEqualsCodeAndUniqueAcrossGroups)
 
 TEST(SettingsTable, DefaultSelectionIsTheFiveDefaults)
 {
-    EXPECT_EQ(DefaultSelection,
-              (Selection{"VideoSize=0", "TimeStamp=1", "VideoQuality=0", "Flicker=0", "Color=0"}));
+    EXPECT_EQ(DefaultSelection, (Selection{"VideoSize=0", "TimeStamp=1", "VideoQuality=0", "Flicker=0", "Color=0"}));
 }
 
 TEST(SettingsTable, FindChoiceByLineMatchesExactlyWithinItsGroup)
@@ -55,8 +54,8 @@ TEST(SettingsTable, FindChoiceByLineMatchesExactlyWithinItsGroup)
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->caption, "720p@30");
 
-    for (const char *text : {"videosize=2", "VideoSize=2 ", " VideoSize=2", "VideoSize = 2",
-                             "VideoSize=02", "", "Color=1", "VideoSize=2\r"})
+    for (const char *text : {"videosize=2", "VideoSize=2 ", " VideoSize=2", "VideoSize = 2", "VideoSize=02", "",
+                             "Color=1", "VideoSize=2\r"})
         EXPECT_EQ(FindChoiceByLine(videoSize, text), nullptr) << '"' << text << '"';
     EXPECT_EQ(FindChoiceByLine(GroupByKey("Color"), "Flicker=1"), nullptr);
 }
@@ -133,15 +132,19 @@ TEST_P(EmptyLineTexts, DropTheirLineAndItsBreak)
 
 INSTANTIATE_TEST_SUITE_P(
     Selections, EmptyLineTexts,
-    testing::Values(
-        EmptyCase{"VideoSize", {&Selection::VideoSize}, 192, 49, "\r\nVideoQuality=0\r\n"},
-        EmptyCase{"Color", {&Selection::Color}, 194, 51, "VideoSize=0\r\nVideoQuality=0"},
-        EmptyCase{"VideoSizeAndQuality", {&Selection::VideoSize, &Selection::VideoQuality}, 176, 33,
-                  "\r\nRecordWithAudio=0\r\n"},
-        EmptyCase{"All",
-                  {&Selection::VideoSize, &Selection::TimeStamp, &Selection::VideoQuality, &Selection::Flicker,
-                   &Selection::Color},
-                  143, 0, "\r\nRecordWithAudio=0\r\nEV=6 \r\n"}),
+    testing::Values(EmptyCase{"VideoSize", {&Selection::VideoSize}, 192, 49, "\r\nVideoQuality=0\r\n"},
+                    EmptyCase{"Color", {&Selection::Color}, 194, 51, "VideoSize=0\r\nVideoQuality=0"},
+                    EmptyCase{"VideoSizeAndQuality",
+                              {&Selection::VideoSize, &Selection::VideoQuality},
+                              176,
+                              33,
+                              "\r\nRecordWithAudio=0\r\n"},
+                    EmptyCase{"All",
+                              {&Selection::VideoSize, &Selection::TimeStamp, &Selection::VideoQuality,
+                               &Selection::Flicker, &Selection::Color},
+                              143,
+                              0,
+                              "\r\nRecordWithAudio=0\r\nEV=6 \r\n"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(SavedSelections, EmptyVideoSizeStartsWithLineBreak)
@@ -177,10 +180,11 @@ TEST_P(DateTimeFormats, PadAndUseFixedSeparators)
 
 INSTANTIATE_TEST_SUITE_P(
     Clock, DateTimeFormats,
-    testing::Values(DateTimeCase{"Midnight", {2020, 12, 31, 0, 0, 0}, "2020/12/31-00:00:00", "       2020:12:31  00:00:00"},
-                    DateTimeCase{"OnePm", {2021, 7, 14, 13, 0, 0}, "2021/07/14-13:00:00", "       2021:07:14  13:00:00"},
-                    DateTimeCase{"SingleDigits", {2017, 1, 5, 9, 5, 7}, "2017/01/05-09:05:07", "       2017:01:05  09:05:07"},
-                    DateTimeCase{"LastSecond", {2099, 10, 29, 23, 59, 59}, "2099/10/29-23:59:59", "       2099:10:29  23:59:59"}),
+    testing::Values(
+        DateTimeCase{"Midnight", {2020, 12, 31, 0, 0, 0}, "2020/12/31-00:00:00", "       2020:12:31  00:00:00"},
+        DateTimeCase{"OnePm", {2021, 7, 14, 13, 0, 0}, "2021/07/14-13:00:00", "       2021:07:14  13:00:00"},
+        DateTimeCase{"SingleDigits", {2017, 1, 5, 9, 5, 7}, "2017/01/05-09:05:07", "       2017:01:05  09:05:07"},
+        DateTimeCase{"LastSecond", {2099, 10, 29, 23, 59, 59}, "2099/10/29-23:59:59", "       2099:10:29  23:59:59"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Clock, SourceCanBeSetAndRestored)

@@ -42,7 +42,10 @@ protected:
         QDir::setCurrent(previous_);
         ::chmod(folder_.path().toLocal8Bit().constData(), 0700); // so it can be removed
     }
-    [[nodiscard]] QStringList Entries() const { return QDir(folder_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries); }
+    [[nodiscard]] QStringList Entries() const
+    {
+        return QDir(folder_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+    }
     [[nodiscard]] std::string Folder() const { return folder_.path().toStdString(); }
 
 private:

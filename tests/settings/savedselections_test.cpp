@@ -44,8 +44,9 @@ TEST_P(LoadingSavedSelections, SelectByLineIndexFromDefaults)
     Selection selection = DefaultSelection;
     std::string error;
     try {
-        ApplySavedSelections(StringList::FromBytes(c.bytes),
-                             [&](const SettingGroup &group, const std::string &line) { SelectByLine(selection, group, line); });
+        ApplySavedSelections(StringList::FromBytes(c.bytes), [&](const SettingGroup &group, const std::string &line) {
+            SelectByLine(selection, group, line);
+        });
     } catch (const EStringListError &e) {
         error = e.Message();
     }
@@ -61,13 +62,14 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"CrEnds", "VideoSize=3\rColor=2\rTimeStamp=3\rVideoQuality=1\rFlicker=1", written, ""},
         LoadCase{"FinalCrLf", "VideoSize=3\r\nColor=2\r\nTimeStamp=3\r\nVideoQuality=1\r\nFlicker=1\r\n", written, ""},
         LoadCase{"FurtherLines",
-                 "VideoSize=3\r\nColor=2\r\nTimeStamp=3\r\nVideoQuality=1\r\nFlicker=1\r\n\r\nVideoSize=1\r\nColor=0", written,
-                 ""},
+                 "VideoSize=3\r\nColor=2\r\nTimeStamp=3\r\nVideoQuality=1\r\nFlicker=1\r\n\r\nVideoSize=1\r\nColor=0",
+                 written, ""},
         LoadCase{"LfCrLeavesEmptyLinesBetween", "VideoSize=3\n\rColor=2\n\rTimeStamp=3\n\rVideoQuality=1\n\rFlicker=1",
                  With({"VideoSize=3"}), ""},
         LoadCase{"MismatchingLinesKeepDefaults",
                  "videosize=3\r\nColor=2 \r\nTimeStamp = 3\r\nVideoQuality=01\r\n Flicker=1", DefaultSelection, ""},
-        LoadCase{"Utf8BomSpoilsFirstLine", "\xEF\xBB\xBFVideoSize=3\r\nColor=2\r\nTimeStamp=3\r\nVideoQuality=1\r\nFlicker=1",
+        LoadCase{"Utf8BomSpoilsFirstLine",
+                 "\xEF\xBB\xBFVideoSize=3\r\nColor=2\r\nTimeStamp=3\r\nVideoQuality=1\r\nFlicker=1",
                  With({"Color=2", "TimeStamp=3", "VideoQuality=1", "Flicker=1"}), ""},
         LoadCase{"OtherGroupsLineInPlace", "Color=1\r\nColor=2\r\nTimeStamp=3\r\nVideoQuality=1\r\nFlicker=1",
                  With({"Color=2", "TimeStamp=3", "VideoQuality=1", "Flicker=1"}), ""},
@@ -79,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
     ShortFiles, LoadingSavedSelections,
     testing::Values(LoadCase{"Empty", "", DefaultSelection, "List index out of bounds (0)"},
                     LoadCase{"OneLine", "VideoSize=2", With({"VideoSize=2"}), "List index out of bounds (2)"},
-                    LoadCase{"TwoLines", "VideoSize=2\r\nColor=1", With({"VideoSize=2"}), "List index out of bounds (2)"},
+                    LoadCase{"TwoLines", "VideoSize=2\r\nColor=1", With({"VideoSize=2"}),
+                             "List index out of bounds (2)"},
                     LoadCase{"ThreeLines", "VideoSize=2\r\nColor=1\r\nTimeStamp=3",
                              With({"VideoSize=2", "TimeStamp=3"}), "List index out of bounds (3)"},
                     LoadCase{"FourLines", "VideoSize=2\r\nColor=1\r\nTimeStamp=3\r\nVideoQuality=1",

@@ -41,25 +41,19 @@ using namespace std::string_literals;
 
 INSTANTIATE_TEST_SUITE_P(
     Bytes, LineSplitting,
-    testing::Values(
-        SplitCase{"CrLf", "a\r\nb\r\nc", {"a", "b", "c"}},
-        SplitCase{"LoneCr", "a\rb\rc", {"a", "b", "c"}},
-        SplitCase{"LoneLf", "a\nb\nc", {"a", "b", "c"}},
-        SplitCase{"LfCrIsTwoEnds", "a\n\rb\n\rc", {"a", "", "b", "", "c"}},
-        SplitCase{"LfCrLf", "a\n\r\nb", {"a", "", "b"}},
-        SplitCase{"CrCr", "a\r\rb", {"a", "", "b"}},
-        SplitCase{"TrailingCrLfAddsNoLine", "a\r\nb\r\n", {"a", "b"}},
-        SplitCase{"TrailingLf", "a\n", {"a"}},
-        SplitCase{"TrailingBlankLine", "a\r\n\r\n", {"a", ""}},
-        SplitCase{"LeadingBreak", "\r\nb", {"", "b"}},
-        SplitCase{"EmptyFile", "", {}},
-        SplitCase{"OnlyBreak", "\r\n", {""}},
-        SplitCase{"BlanksAndTabsKept", " a \r\n\tb\t", {" a ", "\tb\t"}},
-        SplitCase{"NulEndsText", "a\r\nb\0c\r\nd"s, {"a", "b"}},
-        SplitCase{"NulFirst", "\0a\r\nb"s, {}},
-        SplitCase{"Utf16Le", "V\0i\0d\0\r\0\n\0"s, {"V"}},
-        SplitCase{"Utf16LeWithBom", "\xFF\xFEV\0i\0"s, {"\xFF\xFEV"}},
-        SplitCase{"Utf8Bom", "\xEF\xBB\xBFVideoSize=0\r\nColor=0", {"\xEF\xBB\xBFVideoSize=0", "Color=0"}}),
+    testing::Values(SplitCase{"CrLf", "a\r\nb\r\nc", {"a", "b", "c"}}, SplitCase{"LoneCr", "a\rb\rc", {"a", "b", "c"}},
+                    SplitCase{"LoneLf", "a\nb\nc", {"a", "b", "c"}},
+                    SplitCase{"LfCrIsTwoEnds", "a\n\rb\n\rc", {"a", "", "b", "", "c"}},
+                    SplitCase{"LfCrLf", "a\n\r\nb", {"a", "", "b"}}, SplitCase{"CrCr", "a\r\rb", {"a", "", "b"}},
+                    SplitCase{"TrailingCrLfAddsNoLine", "a\r\nb\r\n", {"a", "b"}},
+                    SplitCase{"TrailingLf", "a\n", {"a"}}, SplitCase{"TrailingBlankLine", "a\r\n\r\n", {"a", ""}},
+                    SplitCase{"LeadingBreak", "\r\nb", {"", "b"}}, SplitCase{"EmptyFile", "", {}},
+                    SplitCase{"OnlyBreak", "\r\n", {""}},
+                    SplitCase{"BlanksAndTabsKept", " a \r\n\tb\t", {" a ", "\tb\t"}},
+                    SplitCase{"NulEndsText", "a\r\nb\0c\r\nd"s, {"a", "b"}}, SplitCase{"NulFirst", "\0a\r\nb"s, {}},
+                    SplitCase{"Utf16Le", "V\0i\0d\0\r\0\n\0"s, {"V"}},
+                    SplitCase{"Utf16LeWithBom", "\xFF\xFEV\0i\0"s, {"\xFF\xFEV"}},
+                    SplitCase{"Utf8Bom", "\xEF\xBB\xBFVideoSize=0\r\nColor=0", {"\xEF\xBB\xBFVideoSize=0", "Color=0"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct IndexCase
