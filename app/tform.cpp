@@ -1,0 +1,40 @@
+#include "tform.h"
+
+#include <QMargins>
+#include <QTimer>
+#include <QWindow>
+
+TForm::TForm(QPoint framePosition, QSize frameSize, QWidget *parent)
+    : QScrollArea(parent), client_(new QWidget), framePosition_(framePosition), frameSize_(frameSize)
+{
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);
+    setWidgetResizable(true); // extra room shows the window colour, controls stay put
+    setWidget(client_);
+    // Until the frame is known, take it as zero (as without a window manager).
+    move(framePosition_);
+    resize(frameSize_);
+}
+
+void TForm::FitContentToControls()
+{
+    const QRect reach = client_->childrenRect();
+    client_->setMinimumSize(reach.right() + 1, reach.bottom() + 1);
+}
+
+void TForm::showEvent(QShowEvent *event)
+{
+    QScrollArea::showEvent(event);
+    if (!frameApplied_)
+        QTimer::singleShot(0, this, &TForm::ApplyFrameMargins);
+}
+
+void TForm::ApplyFrameMargins()
+{
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull())
+        return;
+    frameApplied_ = true;
+    resize(frameSize_.shrunkBy(frame));
+    move(framePosition_);
+}

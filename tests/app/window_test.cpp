@@ -1,0 +1,494 @@
+#include "Unit1.h"
+#include "errorbox.h"
+#include "errors.h"
+#include "localdatetime.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+#include <stdexcept>
+
+Q_DECLARE_METATYPE(Selection)
+
+namespace {
+
+QString TextOf(const QWidget *control)
+{
+    if (const auto *label = qobject_cast<const QLabel *>(control))
+        return label->text();
+    if (const auto *button = qobject_cast<const QAbstractButton *>(control))
+        return button->text();
+    if (const auto *edit = qobject_cast<const QLineEdit *>(control))
+        return edit->text();
+    if (const auto *box = qobject_cast<const QGroupBox *>(control))
+        return box->title();
+    return {};
+}
+
+// Clicks the round mark: a click beside a short caption misses the button.
+void Click(QRadioButton *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
+
+QStringList Checked(const QWidget *window)
+{
+    QStringList names;
+    for (const QRadioButton *button : window->findChildren<QRadioButton *>())
+        if (button->isChecked())
+            names << button->objectName();
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+class WindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void controlsAsDesigned_data();
+    void controlsAsDesigned();
+    void windowAsDesigned();
+    void scrollBarsWhenSmallerThanContent();
+
+    void defaultsCheckedAfterStart();
+    void radioButtonsExcludeOnlyWithinTheirBox();
+    void readSelection_data();
+    void readSelection();
+    void readSelectionOfAGroupWithoutCheckedChoice();
+    void selectDefaultsAfterChanges();
+    void selectByLine_data();
+    void selectByLine();
+
+    void focusStartsOnCreateAndTabsThroughTheChain();
+    void keysPressOnlyTheFocusedButton_data();
+    void keysPressOnlyTheFocusedButton();
+    void arrowKeysMoveTheCheckWithinAGroup();
+
+    void errorBoxText_data();
+    void errorBoxText();
+    void applicationTitle_data();
+    void applicationTitle();
+    void errorsEscapingHandlersAreShown();
+
+    void displayShowsBlanksUntilTheFirstTick();
+    void displayText_data();
+    void displayText();
+    void displayReplacesTypedTextAtTheNextTick();
+
+private:
+    QTemporaryDir folder_;
+    std::unique_ptr<TForm1> form_;
+    QStringList shown_;
+};
+
+void WindowTest::initTestCase()
+{
+    // No saved selections here: the window starts with the defaults.
+    QVERIFY(folder_.isValid());
+    QVERIFY(QDir::setCurrent(folder_.path()));
+}
+
+void WindowTest::init()
+{
+    shown_.clear();
+    SetErrorBoxPresenter([this](const QString &title, const QString &text) { shown_ << title + "|" + text; });
+    form_ = std::make_unique<TForm1>();
+}
+
+void WindowTest::cleanup()
+{
+    form_.reset();
+    Clock::SetSource({});
+    SetErrorBoxPresenter({});
+}
+
+void WindowTest::controlsAsDesigned_data()
+{
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QRect>("geometry"); // a label's size follows its text: width and height -1
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("fontHeight");
+
+    const QRect label(0, 0, -1, -1);
+    QTest::newRow("Label1") << "" << label.translated(136, 16) << "Configuration Utility for Vantrel" << 32;
+    QTest::newRow("Image1") << "" << QRect(704, 8, 73, 57) << "" << 11;
+    QTest::newRow("Label3") << "" << label.translated(40, 104) << "Date&Time Sync." << 19;
+    QTest::newRow("Label8") << "" << label.translated(40, 328) << "Video Frame Size" << 19;
+    QTest::newRow("Label9") << "" << label.translated(472, 104) << "Time Stamp" << 19;
+    QTest::newRow("Label10") << "" << label.translated(40, 208) << "Video Quality" << 19;
+    QTest::newRow("Label11") << "" << label.translated(472, 208) << "Optical Sourec Freq." << 19;
+    QTest::newRow("Label12") << "" << label.translated(480, 328) << "Color" << 19;
+    QTest::newRow("Button1") << "" << QRect(96, 504, 225, 33) << "Create configuration file" << 19;
+    QTest::newRow("Button2") << "" << QRect(384, 504, 137, 33) << "Exit" << 19;
+    QTest::newRow("Button3") << "" << QRect(576, 504, 225, 33) << "Default setting" << 19;
+    QTest::newRow("Edit1") << "" << QRect(56, 152, 337, 37) << "   " << 24;
+    QTest::newRow("GroupBox1") << "" << QRect(40, 368, 385, 89) << "" << 11;
+    QTest::newRow("RadioButton13") << "GroupBox1" << QRect(48, 24, 113, 17) << "1296p@30" << 16;
+    QTest::newRow("RadioButton14") << "GroupBox1" << QRect(256, 24, 113, 17) << "720p@60" << 16;
+    QTest::newRow("RadioButton15") << "GroupBox1" << QRect(48, 53, 113, 17) << "1080p@30" << 16;
+    QTest::newRow("RadioButton16") << "GroupBox1" << QRect(256, 53, 113, 17) << "720p@30" << 16;
+    QTest::newRow("GroupBox6") << "" << QRect(472, 144, 385, 49) << "" << 11;
+    QTest::newRow("RadioButton17") << "GroupBox6" << QRect(56, 19, 113, 17) << "Enable" << 16;
+    QTest::newRow("RadioButton18") << "GroupBox6" << QRect(256, 19, 113, 17) << " Disable" << 16;
+    QTest::newRow("GroupBox7") << "" << QRect(40, 248, 385, 49) << "" << 11;
+    QTest::newRow("RadioButton19") << "GroupBox7" << QRect(48, 19, 113, 17) << "Super Fine" << 16;
+    QTest::newRow("RadioButton20") << "GroupBox7" << QRect(256, 19, 113, 17) << "Fine" << 16;
+    QTest::newRow("GroupBox9") << "" << QRect(472, 368, 385, 89) << "" << 11;
+    QTest::newRow("RadioButton23") << "GroupBox9" << QRect(56, 19, 113, 17) << "Natural" << 16;
+    QTest::newRow("RadioButton24") << "GroupBox9" << QRect(256, 19, 113, 17) << "Vivid" << 16;
+    QTest::newRow("RadioButton25") << "GroupBox9" << QRect(56, 51, 80, 17) << "Pale" << 16;
+    QTest::newRow("GroupBox8") << "" << QRect(472, 248, 385, 49) << "" << 11;
+    QTest::newRow("RadioButton21") << "GroupBox8" << QRect(56, 19, 113, 17) << "50Hz" << 16;
+    QTest::newRow("RadioButton22") << "GroupBox8" << QRect(256, 19, 113, 17) << "60Hz" << 16;
+}
+
+void WindowTest::controlsAsDesigned()
+{
+    QFETCH(QString, parent);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    QFETCH(int, fontHeight);
+
+    const auto *control = form_->findChild<QWidget *>(QTest::currentDataTag());
+    QVERIFY(control);
+    const QWidget *expectedParent = parent.isEmpty() ? form_->Client() : form_->findChild<QWidget *>(parent);
+    QCOMPARE(control->parentWidget(), expectedParent);
+    QCOMPARE(control->pos(), geometry.topLeft());
+    QCOMPARE(control->size(), geometry.width() < 0 ? control->sizeHint() : geometry.size());
+    QCOMPARE(TextOf(control), text);
+    QCOMPARE(control->font().pixelSize(), fontHeight);
+    QCOMPARE(control->font().families().value(0), QStringLiteral("MS Sans Serif"));
+}
+
+void WindowTest::windowAsDesigned()
+{
+    QCOMPARE(form_->Caption(), QStringLiteral("ZLQ-417M Vantrel Setup Ver1.0"));
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    // The offscreen platform draws no frame, so the outer frame is the window.
+    QCOMPARE(form_->frameGeometry(), QRect(181, 142, 929, 607));
+    QCOMPARE(form_->palette().color(QPalette::Window), QColor(166, 202, 240));
+    QVERIFY(!form_->windowIcon().isNull());
+    QVERIFY(!form_->Image1->pixmap().isNull());
+    QCOMPARE(form_->Image1->pixmap().size(), QSize(64, 64));
+    QCOMPARE(form_->Timer1->interval(), 1000);
+    QVERIFY(form_->Timer1->isActive());
+    QVERIFY(!form_->Label3->buddy()); // so "&" is shown, not a shortcut
+
+    // Maximising leaves every control where it was.
+    form_->showMaximized();
+    QCOMPARE(form_->Button3->geometry(), QRect(576, 504, 225, 33));
+}
+
+void WindowTest::scrollBarsWhenSmallerThanContent()
+{
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    QVERIFY(!form_->horizontalScrollBar()->isVisible());
+    QVERIFY(!form_->verticalScrollBar()->isVisible());
+    form_->resize(500, 300);
+    QTRY_VERIFY(form_->horizontalScrollBar()->isVisible());
+    QVERIFY(form_->verticalScrollBar()->isVisible());
+    QCOMPARE(form_->horizontalScrollBar()->maximum() + form_->viewport()->width(), 857);
+}
+
+void WindowTest::defaultsCheckedAfterStart()
+{
+    QCOMPARE(Checked(form_.get()),
+             (QStringList{"RadioButton13", "RadioButton17", "RadioButton19", "RadioButton21", "RadioButton23"}));
+    QCOMPARE(form_->ReadSelection(), DefaultSelection);
+}
+
+void WindowTest::radioButtonsExcludeOnlyWithinTheirBox()
+{
+    Click(form_->RadioButton14);
+    Click(form_->RadioButton25);
+    QCOMPARE(Checked(form_.get()),
+             (QStringList{"RadioButton14", "RadioButton17", "RadioButton19", "RadioButton21", "RadioButton25"}));
+    // The checked one cannot be unchecked by a click.
+    Click(form_->RadioButton14);
+    QVERIFY(form_->RadioButton14->isChecked());
+}
+
+void WindowTest::readSelection_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<Selection>("expected");
+    for (const SettingGroup &group : SettingGroups) {
+        for (const SettingChoice &choice : group.choices) {
+            Selection expected = DefaultSelection;
+            expected.*group.field = choice.lineText;
+            QTest::newRow(choice.lineText.data()) << QString::fromLatin1(choice.radioButton.data()) << expected;
+        }
+    }
+}
+
+void WindowTest::readSelection()
+{
+    QFETCH(QString, button);
+    QFETCH(Selection, expected);
+    Click(form_->findChild<QRadioButton *>(button));
+    QCOMPARE(form_->ReadSelection(), expected);
+}
+
+void WindowTest::readSelectionOfAGroupWithoutCheckedChoice()
+{
+    Click(form_->RadioButton22);
+    form_->RadioButton13->setAutoExclusive(false);
+    form_->RadioButton13->setChecked(false);
+    Selection expected = DefaultSelection;
+    expected.VideoSize.clear();
+    expected.Flicker = "Flicker=1";
+    QCOMPARE(form_->ReadSelection(), expected);
+}
+
+void WindowTest::selectDefaultsAfterChanges()
+{
+    for (QRadioButton *button :
+         {form_->RadioButton16, form_->RadioButton18, form_->RadioButton20, form_->RadioButton22, form_->RadioButton24})
+        Click(button);
+    const QString edit = form_->Edit1->text();
+    form_->SelectDefaults();
+    QCOMPARE(form_->ReadSelection(), DefaultSelection);
+    QCOMPARE(form_->Edit1->text(), edit);
+}
+
+void WindowTest::selectByLine_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("checked");
+
+    const QStringList defaults{"RadioButton13", "RadioButton17", "RadioButton19", "RadioButton21", "RadioButton23"};
+    QStringList videoSize2 = defaults;
+    videoSize2[0] = "RadioButton16";
+    QStringList color2 = defaults;
+    color2[4] = "RadioButton25";
+    QTest::newRow("exact") << "VideoSize"
+                           << "VideoSize=2" << videoSize2;
+    QTest::newRow("exact, last group") << "Color"
+                                       << "Color=2" << color2;
+    QTest::newRow("lower case") << "VideoSize"
+                                << "videosize=2" << defaults;
+    QTest::newRow("trailing blank") << "VideoSize"
+                                    << "VideoSize=2 " << defaults;
+    QTest::newRow("leading blank") << "VideoSize"
+                                   << " VideoSize=2" << defaults;
+    QTest::newRow("blanks around =") << "VideoSize"
+                                     << "VideoSize = 2" << defaults;
+    QTest::newRow("leading zero") << "VideoSize"
+                                  << "VideoSize=02" << defaults;
+    QTest::newRow("empty") << "VideoSize"
+                           << "" << defaults;
+    QTest::newRow("other group's key") << "Color"
+                                       << "Flicker=1" << defaults;
+}
+
+void WindowTest::selectByLine()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, line);
+    QFETCH(QStringList, checked);
+    form_->SelectByLine(GroupByKey(key.toStdString()), line.toStdString());
+    checked.sort();
+    QCOMPARE(Checked(form_.get()), checked);
+}
+
+void WindowTest::focusStartsOnCreateAndTabsThroughTheChain()
+{
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QCOMPARE(QApplication::focusWidget(), form_->Button1);
+
+    const QStringList chain{"Button2",       "Button3",       "Edit1",         "RadioButton13", "RadioButton17",
+                            "RadioButton19", "RadioButton23", "RadioButton21", "Button1"};
+    QStringList forward;
+    for (int i = 0; i < chain.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        forward << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(forward, chain);
+
+    QStringList backward;
+    for (int i = 0; i < chain.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        backward << QApplication::focusWidget()->objectName();
+    }
+    QStringList reversed(chain.rbegin() + 1, chain.rend());
+    reversed << "Button1";
+    QCOMPARE(backward, reversed);
+
+    // Only the checked radio button of a group is a tab stop.
+    Click(form_->RadioButton15);
+    form_->Edit1->setFocus();
+    QTest::keyClick(form_->Edit1, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form_->RadioButton15);
+}
+
+void WindowTest::keysPressOnlyTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("pressed");
+    QTest::newRow("Enter on Exit") << "Button2" << int(Qt::Key_Return) << "Button2";
+    QTest::newRow("keypad Enter on Exit") << "Button2" << int(Qt::Key_Enter) << "Button2";
+    QTest::newRow("Space on Exit") << "Button2" << int(Qt::Key_Space) << "Button2";
+    QTest::newRow("Escape on Exit") << "Button2" << int(Qt::Key_Escape) << "";
+    QTest::newRow("Enter in the edit box") << "Edit1" << int(Qt::Key_Return) << "";
+    QTest::newRow("Enter on a radio button") << "RadioButton13" << int(Qt::Key_Return) << "";
+}
+
+void WindowTest::keysPressOnlyTheFocusedButton()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(QString, pressed);
+
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QStringList clicked;
+    for (QPushButton *button : form_->findChildren<QPushButton *>())
+        connect(button, &QPushButton::pressed, this, [&clicked, button] { clicked << button->objectName(); });
+    QWidget *target = form_->findChild<QWidget *>(focus);
+    target->setFocus();
+    QCOMPARE(QApplication::focusWidget(), target);
+    QTest::keyClick(target, Qt::Key(key));
+    QCOMPARE(clicked, pressed.isEmpty() ? QStringList() : QStringList{pressed});
+    QCOMPARE(form_->isVisible(), pressed != "Button2"); // "Exit" closes the window
+}
+
+void WindowTest::arrowKeysMoveTheCheckWithinAGroup()
+{
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    form_->RadioButton23->setFocus();
+    QTest::keyClick(form_->RadioButton23, Qt::Key_Right);
+    QTRY_VERIFY(form_->RadioButton24->isChecked());
+    QVERIFY(!form_->RadioButton23->isChecked());
+    QCOMPARE(Checked(form_.get()),
+             (QStringList{"RadioButton13", "RadioButton17", "RadioButton19", "RadioButton21", "RadioButton24"}));
+}
+
+void WindowTest::errorBoxText_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("letter") << "Cannot open file Save Config.txt"
+                            << "Cannot open file Save Config.txt.";
+    QTest::newRow("digit") << "Error 42"
+                           << "Error 42.";
+    QTest::newRow("closing parenthesis") << "List index out of bounds (3)"
+                                         << "List index out of bounds (3)";
+    QTest::newRow("full stop") << "Done."
+                               << "Done.";
+    QTest::newRow("blank") << "Trailing "
+                           << "Trailing ";
+    QTest::newRow("quotation mark") << "Say \"hi\""
+                                    << "Say \"hi\"";
+    QTest::newRow("slash") << "a/"
+                           << "a/."; // "/" comes right after "."
+    QTest::newRow("hyphen") << "a-"
+                            << "a-";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void WindowTest::errorBoxText()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, text);
+    QCOMPARE(ErrorBoxText(message), text);
+}
+
+void WindowTest::applicationTitle_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("installed") << "/usr/bin/vantrel-setup"
+                               << "vantrel-setup";
+    QTest::newRow("windows") << "C:/Programs/CamSetup.exe"
+                             << "Camsetup";
+    QTest::newRow("capitals") << "/opt/VANTREL-Setup.x.y"
+                              << "Vantrel-setup";
+    QTest::newRow("first dot") << "/tmp/a.b.c"
+                               << "a";
+}
+
+void WindowTest::applicationTitle()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QCOMPARE(ApplicationTitle(path), title);
+}
+
+void WindowTest::errorsEscapingHandlersAreShown()
+{
+    const QString title = ApplicationTitle(QCoreApplication::applicationFilePath());
+    QVERIFY(!RunGuarded([] { throw EAbort(); }));
+    QCOMPARE(shown_, QStringList());
+    QVERIFY(!RunGuarded([] { throw EStringListError::IndexOutOfBounds(4); }));
+    QVERIFY(!RunGuarded([] { throw EFOpenError::CannotOpen("Save Config.txt"); }));
+    QVERIFY(!RunGuarded([] { throw std::runtime_error("not ours"); }));
+    QVERIFY(RunGuarded([] {}));
+    QCOMPARE(shown_, (QStringList{title + "|List index out of bounds (4)", title + "|Cannot open file Save Config.txt.",
+                                  title + "|"}));
+}
+
+void WindowTest::displayShowsBlanksUntilTheFirstTick()
+{
+    QCOMPARE(form_->Edit1->text(), QStringLiteral("   "));
+    QVERIFY(!form_->Edit1->isReadOnly());
+}
+
+void WindowTest::displayText_data()
+{
+    QTest::addColumn<int>("hour");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("midnight") << 0 << "       2017:01:03  00:05:09";
+    QTest::newRow("one in the afternoon") << 13 << "       2017:01:03  13:05:09";
+    QTest::newRow("single digits") << 9 << "       2017:01:03  09:05:09";
+}
+
+void WindowTest::displayText()
+{
+    QFETCH(int, hour);
+    QFETCH(QString, text);
+    Clock::SetSource([hour] { return LocalDateTime{2017, 1, 3, hour, 5, 9}; });
+    form_->Timer1Timer(form_->Timer1);
+    QCOMPARE(form_->Edit1->text(), text);
+    QCOMPARE(form_->Edit1->text().size(), 27);
+}
+
+void WindowTest::displayReplacesTypedTextAtTheNextTick()
+{
+    Clock::SetSource([] { return LocalDateTime{2024, 2, 29, 23, 59, 58}; });
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QTRY_COMPARE_WITH_TIMEOUT(form_->Edit1->text(), QStringLiteral("       2024:02:29  23:59:58"), 2500);
+    form_->Edit1->setFocus();
+    QTest::keyClicks(form_->Edit1, "typed");
+    QVERIFY(form_->Edit1->text().endsWith("typed"));
+    QTRY_COMPARE_WITH_TIMEOUT(form_->Edit1->text(), QStringLiteral("       2024:02:29  23:59:58"), 2500);
+}
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"
