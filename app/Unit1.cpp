@@ -1,7 +1,9 @@
 #include "Unit1.h"
 
 #include "errorbox.h"
+#include "filestore.h"
 #include "localdatetime.h"
+#include "savedselections.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -154,9 +156,24 @@ void TForm1::Button2Click(QObject * /*Sender*/)
     close();
 }
 
-void TForm1::Button1Click(QObject * /*Sender*/) {}
+void TForm1::Button1Click(QObject * /*Sender*/)
+{
+    WriteAndClose(ReadSelection());
+}
 
-void TForm1::Button3Click(QObject * /*Sender*/) {}
+void TForm1::Button3Click(QObject * /*Sender*/)
+{
+    SelectDefaults();
+    WriteAndClose(DefaultSelection);
+}
+
+void TForm1::WriteAndClose(const Selection &selection)
+{
+    // Closing only after both files are written: the user must not believe
+    // the camera is configured when a file is missing.
+    WriteConfigurationFiles(selection, Clock::Now());
+    close();
+}
 
 void TForm1::Timer1Timer(QObject * /*Sender*/)
 {
@@ -168,6 +185,17 @@ void TForm1::Timer1Timer(QObject * /*Sender*/)
 void TForm1::FormCreate(QObject * /*Sender*/)
 {
     SelectDefaults();
+    LoadSavedSelections();
+}
+
+void TForm1::LoadSavedSelections()
+{
+    const std::optional<StringList> lines = ReadSavedSelectionsFile();
+    if (!lines)
+        return;
+    ApplySavedSelections(*lines,
+                         [this](const SettingGroup &group, const std::string &line) { SelectByLine(group, line); });
+    SetCaption(QStringLiteral("Vantrel Setup Ver1.0"));
 }
 
 QRadioButton *TForm1::RadioButtonOf(const SettingChoice &choice) const

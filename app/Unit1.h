@@ -71,7 +71,13 @@ public:
     // the group keeps its choice.
     void SelectByLine(const SettingGroup &group, std::string_view line);
 
+    // Selects the choices recorded in "Save Config.txt", if there is one,
+    // and on a complete load sets the caption "Vantrel Setup Ver1.0".
+    void LoadSavedSelections();
+
 private:
+    // Writes both files and closes the window; on a failure it stays open.
+    void WriteAndClose(const Selection &selection);
     [[nodiscard]] QRadioButton *RadioButtonOf(const SettingChoice &choice) const;
 };
 

@@ -1,6 +1,7 @@
 #include "filestore.h"
 
 #include "composition.h"
+#include "errors.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -42,4 +43,22 @@ std::optional<WriteFailure> WriteWholeFile(const std::string &fileName, std::str
 std::optional<WriteFailure> WriteSavedSelections(const Selection &selection)
 {
     return WriteWholeFile(SavedSelectionsFileName, ComposeSavedSelections(selection));
+}
+
+void WriteConfigurationFiles(const Selection &selection, const LocalDateTime &dateTime)
+{
+    const std::optional<WriteFailure> failures[] = {
+        WriteWholeFile(DeviceConfigurationFileName, ComposeDeviceConfiguration(selection, dateTime)),
+        WriteSavedSelections(selection),
+    };
+    std::string message;
+    for (const auto &failure : failures) {
+        if (!failure)
+            continue;
+        if (!message.empty())
+            message += ".\n"; // the error box ends the last one
+        message += failure->Message();
+    }
+    if (!message.empty())
+        throw EFWriteError(message);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "localdatetime.h"
 #include "settingstable.h"
 
 #include <optional>
@@ -28,3 +29,8 @@ struct WriteFailure
 
 // Composes the saved selections and writes them as "Save Config.txt".
 [[nodiscard]] std::optional<WriteFailure> WriteSavedSelections(const Selection &selection);
+
+// Writes usercfg.txt for selection and dateTime, then "Save Config.txt",
+// attempting both whatever happens to the first. Throws EFWriteError naming
+// every file that could not be written and why.
+void WriteConfigurationFiles(const Selection &selection, const LocalDateTime &dateTime);

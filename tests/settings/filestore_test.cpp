@@ -1,3 +1,4 @@
+#include "errors.h"
 #include "filestore.h"
 
 #include <QDir>
@@ -85,6 +86,26 @@ TEST_F(WriteWholeFileTest, FolderOfThatNameIsNotReplaced)
     EXPECT_TRUE(QDir("usercfg.txt/inside").exists());
 }
 
+TEST_F(WriteWholeFileTest, ConfigurationFilesAreBothWritten)
+{
+    WriteConfigurationFiles(DefaultSelection, {2016, 6, 5, 9, 7, 3});
+    EXPECT_EQ(ReadAll("usercfg.txt").size(), 203U);
+    EXPECT_TRUE(ReadAll("usercfg.txt").ends_with("DateTime=2016/06/05-09:07:03\r\ndelete=1"));
+    EXPECT_EQ(ReadAll("Save Config.txt").size(), 60U);
+}
+
+TEST_F(WriteWholeFileTest, AFailedConfigurationFileStillLetsTheSavedSelectionsBeWritten)
+{
+    ASSERT_TRUE(QDir().mkdir("usercfg.txt"));
+    try {
+        WriteConfigurationFiles(DefaultSelection, {2016, 6, 5, 9, 7, 3});
+        FAIL() << "the failure went unreported";
+    } catch (const EFWriteError &e) {
+        EXPECT_EQ(e.Message(), "Cannot write usercfg.txt: Is a directory");
+    }
+    EXPECT_EQ(ReadAll("Save Config.txt").size(), 60U);
+}
+
 // These need a user whom file permissions bind; CTest runs them as one.
 TEST_F(WriteWholeFileTest, UnprivilegedReadOnlyFileIsLeftAsItWas)
 {
@@ -110,6 +131,15 @@ TEST_F(WriteWholeFileTest, UnprivilegedReadOnlyFolderGetsNoFile)
     }
     EXPECT_EQ(ReadAll("Save Config.txt"), "old");
     EXPECT_EQ(Entries(), QStringList{"Save Config.txt"});
+
+    try {
+        WriteConfigurationFiles(DefaultSelection, {2016, 6, 5, 9, 7, 3});
+        FAIL() << "the failure went unreported";
+    } catch (const EFWriteError &e) {
+        EXPECT_EQ(e.Message(), "Cannot write usercfg.txt: Permission denied.\n"
+                               "Cannot write Save Config.txt: Permission denied");
+    }
+    EXPECT_EQ(ReadAll("Save Config.txt"), "old");
 }
 
 } // namespace

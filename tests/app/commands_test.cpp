@@ -1,0 +1,229 @@
+#include "Unit1.h"
+#include "errorbox.h"
+#include "localdatetime.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString designCaption = QStringLiteral("ZLQ-417M Vantrel Setup Ver1.0");
+const QString loadedCaption = QStringLiteral("Vantrel Setup Ver1.0");
+const QStringList defaults{"RadioButton13", "RadioButton17", "RadioButton19", "RadioButton21", "RadioButton23"};
+
+QStringList Checked(const QWidget *window)
+{
+    QStringList names;
+    for (const QRadioButton *button : window->findChildren<QRadioButton *>())
+        if (button->isChecked())
+            names << button->objectName();
+    names.sort();
+    return names;
+}
+
+QStringList Sorted(QStringList names)
+{
+    names.sort();
+    return names;
+}
+
+QByteArray ReadAll(const QString &name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void WriteRaw(const QString &name, const QByteArray &bytes)
+{
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+} // namespace
+
+class CommandsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void loadAtStart_data();
+    void loadAtStart();
+
+    void createWritesTheWindowsChoicesAndCloses();
+    void defaultSettingWritesTheDefaultsAndCloses();
+    void exitWritesNothing();
+    void aFailedWriteIsShownAndTheWindowStaysOpen();
+
+private:
+    void Start();
+
+    std::unique_ptr<QTemporaryDir> folder_;
+    QString previous_;
+    std::unique_ptr<TForm1> form_;
+    QStringList shown_;
+};
+
+void CommandsTest::init()
+{
+    folder_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder_->isValid());
+    previous_ = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder_->path()));
+    shown_.clear();
+    SetErrorBoxPresenter([this](const QString &, const QString &text) { shown_ << text; });
+    Clock::SetSource([] { return LocalDateTime{2016, 6, 5, 9, 7, 3}; });
+}
+
+void CommandsTest::cleanup()
+{
+    form_.reset();
+    Clock::SetSource({});
+    SetErrorBoxPresenter({});
+    QDir::setCurrent(previous_);
+    folder_.reset();
+}
+
+void CommandsTest::Start()
+{
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+}
+
+void CommandsTest::loadAtStart_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // "<folder>": a folder of that name
+    QTest::addColumn<QStringList>("checked");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QStringList>("shown");
+
+    const QStringList written{"RadioButton14", "RadioButton18", "RadioButton20", "RadioButton22", "RadioButton25"};
+    const QStringList none;
+    const QByteArray five = "VideoSize=3\r\nColor=2\r\nTimeStamp=3\r\nVideoQuality=1\r\nFlicker=1";
+
+    QTest::newRow("no file") << QByteArray() << defaults << designCaption << none;
+    QTest::newRow("folder of that name") << QByteArray("<folder>") << defaults << designCaption << none;
+    QTest::newRow("as written") << five << written << loadedCaption << none;
+    QTest::newRow("LF ends") << QByteArray(five).replace("\r\n", "\n") << written << loadedCaption << none;
+    QTest::newRow("CR ends") << QByteArray(five).replace("\r\n", "\r") << written << loadedCaption << none;
+    QTest::newRow("final CR LF and more lines") << five + "\r\n\r\nVideoSize=1\r\n" << written << loadedCaption << none;
+    QTest::newRow("LF CR") << QByteArray(five).replace("\r\n", "\n\r")
+                           << QStringList{"RadioButton14", "RadioButton17", "RadioButton19", "RadioButton21",
+                                          "RadioButton23"}
+                           << loadedCaption << none;
+    QTest::newRow("mismatching lines")
+        << QByteArray("videosize=3\r\nColor=2 \r\nTimeStamp = 3\r\nVideoQuality=01\r\nFlicker=1")
+        << QStringList{"RadioButton13", "RadioButton17", "RadioButton19", "RadioButton22", "RadioButton23"}
+        << loadedCaption << none;
+    QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" + five
+                                     << QStringList{"RadioButton13", "RadioButton18", "RadioButton20", "RadioButton22",
+                                                    "RadioButton25"}
+                                     << loadedCaption << none;
+    QTest::newRow("empty file") << QByteArray("") << defaults << designCaption
+                                << QStringList{"List index out of bounds (0)"};
+    QTest::newRow("three lines") << QByteArray("VideoSize=2\r\nColor=1\r\nTimeStamp=3")
+                                 << QStringList{"RadioButton16", "RadioButton18", "RadioButton19", "RadioButton21",
+                                                "RadioButton23"}
+                                 << designCaption << QStringList{"List index out of bounds (3)"};
+    QTest::newRow("UTF-16") << QByteArray("V\0i\0d\0e\0o\0S\0i\0z\0e\0=\0\x33\0\r\0\n\0", 26) << defaults
+                            << designCaption << QStringList{"List index out of bounds (2)"};
+}
+
+void CommandsTest::loadAtStart()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, checked);
+    QFETCH(QString, caption);
+    QFETCH(QStringList, shown);
+
+    if (bytes == "<folder>")
+        QVERIFY(QDir().mkdir("Save Config.txt"));
+    else if (!bytes.isNull())
+        WriteRaw("Save Config.txt", bytes);
+    form_ = std::make_unique<TForm1>();
+    // The load's errors are shown before the window is.
+    QCOMPARE(shown_, shown);
+    QCOMPARE(Checked(form_.get()), Sorted(checked));
+    QCOMPARE(form_->Caption(), caption);
+    if (!bytes.isNull() && bytes != "<folder>")
+        QCOMPARE(ReadAll("Save Config.txt"), bytes); // the load never writes
+}
+
+void CommandsTest::createWritesTheWindowsChoicesAndCloses()
+{
+    Start();
+    for (QRadioButton *button :
+         {form_->RadioButton14, form_->RadioButton18, form_->RadioButton20, form_->RadioButton22, form_->RadioButton25})
+        button->setChecked(true);
+    WriteRaw("usercfg.txt", QByteArray(1000, 'x')); // replaced whole
+    QTest::keyClick(form_->Button1, Qt::Key_Space);
+
+    QCOMPARE(ReadAll("usercfg.txt"), QByteArray("VideoSize=3\r\nVideoQuality=1\r\nRecordWithAudio=0\r\nEV=6 \r\n"
+                                                "VideoClipTime=5\r\nColor=2\r\nAutoPowerOff=1\r\nFlicker=1\r\n"
+                                                "TimeStamp=3\r\nMotionSensitivity=3\r\nTimeStampLogoTXT=Logo\r\n"
+                                                "DateTime=2016/06/05-09:07:03\r\ndelete=1"));
+    QCOMPARE(ReadAll("Save Config.txt"),
+             QByteArray("VideoSize=3\r\nColor=2\r\nTimeStamp=3\r\nVideoQuality=1\r\nFlicker=1"));
+    QVERIFY(!form_->isVisible());
+    QCOMPARE(shown_, QStringList());
+
+    // The next start opens with these choices.
+    form_ = std::make_unique<TForm1>();
+    QCOMPARE(Checked(form_.get()),
+             Sorted({"RadioButton14", "RadioButton18", "RadioButton20", "RadioButton22", "RadioButton25"}));
+    QCOMPARE(form_->Caption(), loadedCaption);
+}
+
+void CommandsTest::defaultSettingWritesTheDefaultsAndCloses()
+{
+    Start();
+    for (QRadioButton *button :
+         {form_->RadioButton16, form_->RadioButton18, form_->RadioButton20, form_->RadioButton22, form_->RadioButton24})
+        button->setChecked(true);
+    QTest::keyClick(form_->Button3, Qt::Key_Space);
+
+    QCOMPARE(Checked(form_.get()), defaults);
+    QCOMPARE(ReadAll("Save Config.txt"),
+             QByteArray("VideoSize=0\r\nColor=0\r\nTimeStamp=1\r\nVideoQuality=0\r\nFlicker=0"));
+    QCOMPARE(ReadAll("usercfg.txt").size(), 203);
+    QVERIFY(ReadAll("usercfg.txt").startsWith("VideoSize=0\r\nVideoQuality=0\r\n"));
+    QVERIFY(!form_->isVisible());
+}
+
+void CommandsTest::exitWritesNothing()
+{
+    Start();
+    QTest::keyClick(form_->Button2, Qt::Key_Space);
+    QVERIFY(!form_->isVisible());
+    QCOMPARE(QDir().entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+void CommandsTest::aFailedWriteIsShownAndTheWindowStaysOpen()
+{
+    Start();
+    QVERIFY(QDir().mkdir("usercfg.txt")); // as a card with a folder of that name
+    QTest::keyClick(form_->Button1, Qt::Key_Space);
+    QCOMPARE(shown_, QStringList{"Cannot write usercfg.txt: Is a directory."});
+    QVERIFY(form_->isVisible());
+    QCOMPARE(ReadAll("Save Config.txt").size(), 60);
+
+    // Once the cause is gone, pressing again writes and closes.
+    QVERIFY(QDir().rmdir("usercfg.txt"));
+    QTest::keyClick(form_->Button1, Qt::Key_Space);
+    QCOMPARE(ReadAll("usercfg.txt").size(), 203);
+    QVERIFY(!form_->isVisible());
+}
+
+QTEST_MAIN(CommandsTest)
+#include "commands_test.moc"
