@@ -6,6 +6,7 @@ DIR ?= $(CURDIR)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all deps configure build run test clean
+.PHONY: lint lint-deps lint-format lint-tidy lint-cppcheck
 
 all: build
 
@@ -30,3 +31,37 @@ test: build
 
 clean:
 	rm -rf $(BUILD)
+
+# ---- Static checks: `make lint` -------------------------------------------
+# clang-format in check mode, clang-tidy (.clang-tidy) and cppcheck over the
+# project's own sources, found by folder so new files are covered at once.
+# clang-tidy reads the compile database of a configure of its own, with the
+# Qt generated headers (ui_, moc_) made but nothing compiled.
+LINT_BUILD ?= build-lint
+LINT_DIRS = $(wildcard settings app tests fuzz)
+LINT_SOURCES = $(shell find $(LINT_DIRS) -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
+
+lint: lint-format lint-tidy lint-cppcheck
+
+lint-deps:
+	@sh scripts/deps.sh lint
+
+lint-format: lint-deps
+	clang-format --dry-run -Werror $(LINT_SOURCES)
+
+# Configured with clang, so clang-tidy reads the flags of its own compiler;
+# Debug, so that assert() is seen.
+lint-tidy: lint-deps
+	CC=clang CXX=clang++ cmake -S . -B $(LINT_BUILD) -DCMAKE_BUILD_TYPE=Debug \
+		-DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DCMAKE_GLOBAL_AUTOGEN_TARGET=ON
+	cmake --build $(LINT_BUILD) --target autogen -j $(JOBS)
+	printf '%s\n' $(filter %.cpp,$(LINT_SOURCES)) | \
+		xargs -P $(JOBS) -n 1 clang-tidy -p $(LINT_BUILD) --quiet
+
+# cppcheck finds no Qt or GoogleTest headers; its qt and googletest
+# libraries tell it what their macros mean.
+lint-cppcheck: lint-deps
+	cppcheck --std=c++20 --language=c++ --library=qt --library=googletest --library=posix \
+		--enable=warning,performance,portability --inline-suppr --error-exitcode=1 \
+		--suppress=missingIncludeSystem --suppress=missingInclude --suppress=unmatchedSuppression \
+		--quiet -j $(JOBS) $(addprefix -I,$(wildcard settings app)) $(LINT_DIRS)

@@ -1,10 +1,25 @@
 #!/bin/sh
 # Installs every Debian package that building, running and testing need.
 # As root it installs what is missing; otherwise it prints the command to run.
+# Usage: deps.sh [GROUP...]; each group named adds its packages to those.
 set -eu
 
 packages="cmake make g++ pkg-config qt6-base-dev libgtest-dev libgmock-dev
 fonts-dejavu-core xvfb xdotool x11-utils util-linux"
+
+# ---- Optional groups --------------------------------------------------------
+# lint: the checkers of `make lint` (its compile database is made with clang).
+# fuzz: clang with its libFuzzer and sanitizer runtimes.
+for group in "$@"; do
+    case $group in
+    lint) packages="$packages clang clang-format clang-tidy cppcheck" ;;
+    fuzz) packages="$packages clang libclang-rt-14-dev" ;;
+    *)
+        echo "Unknown package group: $group (known: lint, fuzz)" >&2
+        exit 2
+        ;;
+    esac
+done
 
 missing=""
 for p in $packages; do

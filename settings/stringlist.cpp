@@ -15,12 +15,10 @@ StringList StringList::FromBytes(std::string_view bytes)
     while (pos < bytes.size()) {
         const std::size_t end = std::min(bytes.find_first_of("\r\n", pos), bytes.size());
         list.lines_.emplace_back(bytes.substr(pos, end - pos));
-        pos = end;
-        if (pos == bytes.size())
-            break;
-        // CR LF counts as one end, so does a lone CR or a lone LF.
-        if (bytes[pos++] == '\r' && pos < bytes.size() && bytes[pos] == '\n')
-            ++pos;
+        // CR LF counts as one end, so does a lone CR or a lone LF. At the
+        // end of the text pos reaches or passes its size either way, so a
+        // final line end starts no further line.
+        pos = end + (bytes.substr(end, 2) == "\r\n" ? 2 : 1);
     }
     return list;
 }
