@@ -5,17 +5,19 @@
 set -eu
 
 packages="cmake make g++ pkg-config qt6-base-dev libgtest-dev libgmock-dev
-fonts-dejavu-core xvfb xdotool x11-utils util-linux"
+fonts-dejavu-core fonts-liberation2 xvfb xdotool x11-utils util-linux"
 
 # ---- Optional groups --------------------------------------------------------
 # lint: the checkers of `make lint` (its compile database is made with clang).
 # fuzz: clang with its libFuzzer and sanitizer runtimes.
+# screenshot: ImageMagick's import, for the README's picture of the window.
 for group in "$@"; do
     case $group in
     lint) packages="$packages clang clang-format clang-tidy cppcheck" ;;
     fuzz) packages="$packages clang libclang-rt-14-dev" ;;
+    screenshot) packages="$packages imagemagick" ;;
     *)
-        echo "Unknown package group: $group (known: lint, fuzz)" >&2
+        echo "Unknown package group: $group (known: lint, fuzz, screenshot)" >&2
         exit 2
         ;;
     esac
