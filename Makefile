@@ -5,7 +5,7 @@ BUILD ?= build
 DIR ?= $(CURDIR)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test clean
+.PHONY: all deps configure build run test clean screenshot
 .PHONY: lint lint-deps lint-format lint-tidy lint-cppcheck
 
 all: build
@@ -31,6 +31,11 @@ test: build
 
 clean:
 	rm -rf $(BUILD)
+
+# The README's picture of the window.
+screenshot: build
+	@sh scripts/deps.sh screenshot
+	scripts/screenshot.sh "$(abspath $(BUILD))/app/vantrel-setup" docs/window.png
 
 # ---- Static checks: `make lint` -------------------------------------------
 # clang-format in check mode, clang-tidy (.clang-tidy) and cppcheck over the
