@@ -43,14 +43,14 @@ public:
     QRadioButton *RadioButton16;
     QRadioButton *RadioButton17;
     QRadioButton *RadioButton18;
+    QGroupBox *GroupBox8;
     QRadioButton *RadioButton19;
     QRadioButton *RadioButton20;
+    QRadioButton *RadioButton21;
+    QRadioButton *RadioButton22;
     QRadioButton *RadioButton23;
     QRadioButton *RadioButton24;
     QRadioButton *RadioButton25;
-    QGroupBox *GroupBox8;
-    QRadioButton *RadioButton21;
-    QRadioButton *RadioButton22;
 
     // "Exit": closes the window, writing nothing.
     void Button2Click(QObject *Sender);
