@@ -1,7 +1,7 @@
 #include "tform.h"
 
 #include <QMargins>
-#include <QTimer>
+#include <QEvent>
 #include <QWindow>
 
 TForm::TForm(QPoint framePosition, QSize frameSize, QWidget *parent)
@@ -22,11 +22,14 @@ void TForm::FitContentToControls()
     client_->setMinimumSize(reach.right() + 1, reach.bottom() + 1);
 }
 
-void TForm::showEvent(QShowEvent *event)
+bool TForm::event(QEvent *event)
 {
-    QScrollArea::showEvent(event);
-    if (!frameApplied_)
-        QTimer::singleShot(0, this, &TForm::ApplyFrameMargins);
+    // A window manager tells the frame's size some time after the window
+    // is shown; it moves or exposes the window when it does.
+    const QEvent::Type type = event->type();
+    if (!frameApplied_ && (type == QEvent::Move || type == QEvent::Expose || type == QEvent::Show))
+        ApplyFrameMargins();
+    return QScrollArea::event(event);
 }
 
 void TForm::ApplyFrameMargins()

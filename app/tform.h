@@ -25,7 +25,7 @@ protected:
     // Makes the content as large as the controls reach; call after building them.
     void FitContentToControls();
 
-    void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void ApplyFrameMargins();

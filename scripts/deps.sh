@@ -5,7 +5,7 @@
 set -eu
 
 packages="cmake make g++ pkg-config qt6-base-dev libgtest-dev libgmock-dev
-fonts-dejavu-core fonts-liberation2 xvfb xdotool x11-utils util-linux"
+fonts-dejavu-core fonts-liberation2 xvfb xdotool x11-utils openbox util-linux"
 
 # ---- Optional groups --------------------------------------------------------
 # lint: the checkers of `make lint` (its compile database is made with clang).

@@ -9,7 +9,7 @@ set -euo pipefail
 case_name=$1
 program=$2
 
-for tool in Xvfb xdotool setpriv; do
+for tool in Xvfb xdotool xwininfo xprop setpriv; do
     command -v "$tool" >/dev/null || { echo "missing $tool (make deps installs it)" >&2; exit 1; }
 done
 
@@ -219,6 +219,32 @@ read-only-usercfg-is-kept)
     still_running
     bytes_are usercfg.txt 'old camera settings'
     bytes_are "Save Config.txt" "$defaults"
+    click "$w" Exit
+    ended
+    ;;
+outer-frame-as-designed)
+    # With a window manager the frame's size is known only after mapping.
+    command -v openbox >/dev/null || fail "missing openbox (make deps installs it)"
+    openbox >/dev/null 2>&1 &
+    pids+=($!)
+    sleep 0.5
+    start
+    w=$(main_window)
+    outer=
+    for _ in $(seq 50); do
+        read -r left right top bottom < <(xprop -id "$w" _NET_FRAME_EXTENTS | sed -n 's/.* = \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\)$/\1 \2 \3 \4/p') || true
+        if [ -n "${bottom:-}" ]; then
+            info=$(xwininfo -id "$w")
+            x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+            y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+            width=$(sed -n 's/^ *Width: *//p' <<<"$info")
+            height=$(sed -n 's/^ *Height: *//p' <<<"$info")
+            outer="$((x - left)),$((y - top)) $((width + left + right))x$((height + top + bottom))"
+            [ "$outer" = "181,142 929x607" ] && break
+        fi
+        sleep 0.1
+    done
+    [ "$outer" = "181,142 929x607" ] || fail "outer frame at $outer"
     click "$w" Exit
     ended
     ;;
