@@ -1,0 +1,109 @@
+#!/bin/sh
+# Installs a configured and built tree into a scratch folder (as DESTDIR,
+# with a prefix that no hard-coded path can hit by chance) and checks what
+# lands there: the exact list of files, nothing outside the prefix, the
+# desktop entries, the AppStream metadata and the manual page under their
+# validators, that the entries name files that are installed, and that the
+# "Open With" entry starts the program inside the folder it is given.
+# Usage: check.sh BUILD_DIR
+set -eu
+
+[ $# -eq 1 ] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
+build=$1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+root=$scratch/root
+prefix=/prefix
+top=$root$prefix
+apps=$top/share/applications
+hicolor=$top/share/icons/hicolor
+status=0
+fail() {
+    echo "FAIL: $*" >&2
+    status=1
+}
+
+if ! DESTDIR=$root cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1; then
+    cat "$scratch/install.log" >&2
+    echo "FAIL: cmake --install" >&2
+    exit 1
+fi
+
+# Every file, and only these, with paths as seen from the root folder: a file
+# anywhere but under prefix/ went outside the prefix.
+cat >"$scratch/expected" <<'LIST'
+prefix/bin/vantrel-setup
+prefix/share/applications/vantrel-setup-here.desktop
+prefix/share/applications/vantrel-setup.desktop
+prefix/share/doc/vantrel-setup/changelog.gz
+prefix/share/doc/vantrel-setup/copyright
+prefix/share/icons/hicolor/128x128/apps/vantrel-setup.png
+prefix/share/icons/hicolor/256x256/apps/vantrel-setup.png
+prefix/share/icons/hicolor/32x32/apps/vantrel-setup.png
+prefix/share/icons/hicolor/64x64/apps/vantrel-setup.png
+prefix/share/icons/hicolor/scalable/apps/vantrel-setup.svg
+prefix/share/man/man1/vantrel-setup.1.gz
+prefix/share/metainfo/io.github.vantrel.vantrel_setup.metainfo.xml
+LIST
+(cd "$root" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort) >"$scratch/actual"
+diff -u "$scratch/expected" "$scratch/actual" >&2 || fail "installed files differ from the list (- expected, + installed)"
+[ -x "$top/bin/vantrel-setup" ] || fail "bin/vantrel-setup is not executable"
+
+# Validators: any message at all, even a hint, fails.
+for entry in "$apps"/*.desktop; do
+    out=$(desktop-file-validate "$entry" 2>&1) || true
+    [ -z "$out" ] || fail "desktop-file-validate: $out"
+done
+for metainfo in "$top"/share/metainfo/*.xml; do
+    appstreamcli validate --no-net --strict "$metainfo" >"$scratch/appstream.log" 2>&1 ||
+        fail "appstreamcli validate: $(cat "$scratch/appstream.log")"
+done
+# (-wall leaves out unknown macros: -wmac adds them)
+out=$(gzip -dc "$top/share/man/man1/vantrel-setup.1.gz" | groff -man -Tutf8 -b -wall -wmac 2>&1 >/dev/null) || true
+[ -z "$out" ] || fail "groff warnings in the manual page: $out"
+
+# Cross references that no validator follows.
+for entry in "$apps"/*.desktop; do
+    icon=$(sed -n 's/^Icon=//p' "$entry")
+    for picture in 32x32/apps/"$icon".png 256x256/apps/"$icon".png scalable/apps/"$icon".svg; do
+        [ -f "$hicolor/$picture" ] || fail "$(basename "$entry"): Icon=$icon but no $picture"
+    done
+done
+launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$top"/share/metainfo/*.xml)
+[ -n "$launchable" ] && [ -f "$apps/$launchable" ] || fail "metainfo launchable '$launchable' is not installed"
+
+# Each PNG is as large as the folder it is in says (width and height are the
+# big-endian numbers at bytes 16 to 23 of the file).
+for size in 32 64 128 256; do
+    png=$hicolor/${size}x${size}/apps/vantrel-setup.png
+    [ -f "$png" ] || continue
+    dims=$(od -An -tu1 -j16 -N8 "$png" | awk '{ print $1*16777216 + $2*65536 + $3*256 + $4 "x" $5*16777216 + $6*65536 + $7*256 + $8 }')
+    [ "$dims" = "${size}x${size}" ] || fail "${size}x${size}/apps/vantrel-setup.png is $dims"
+done
+
+# The "Open With" entry, launched by GLib (as GNOME's and Xfce's file managers
+# do) on a folder whose name holds a space, quotes, '$' and '`', must start
+# vantrel-setup inside that folder. A stand-in vantrel-setup records where.
+mkdir -p "$scratch/stand-in"
+cat >"$scratch/stand-in/vantrel-setup" <<STUB
+#!/bin/sh
+pwd >"$scratch/started-in"
+STUB
+chmod +x "$scratch/stand-in/vantrel-setup"
+card="$scratch/CARD \$HOME 'a' \"b\" \`c\`"
+mkdir -p "$card"
+PATH="$scratch/stand-in:$PATH" gio launch "$apps/vantrel-setup-here.desktop" "$card" >"$scratch/gio.log" 2>&1 ||
+    fail "gio launch: $(cat "$scratch/gio.log")"
+tries=0
+while [ ! -s "$scratch/started-in" ] && [ $tries -lt 50 ]; do
+    sleep 0.1
+    tries=$((tries + 1))
+done
+if [ ! -s "$scratch/started-in" ]; then
+    fail "the Open With entry did not start vantrel-setup"
+elif [ "$(cat "$scratch/started-in")" != "$card" ]; then
+    fail "the Open With entry started vantrel-setup in '$(cat "$scratch/started-in")', not in '$card'"
+fi
+
+[ $status -eq 0 ] && echo "install layout: all checks passed"
+exit $status
