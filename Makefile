@@ -70,3 +70,22 @@ lint-cppcheck: lint-deps
 		--enable=warning,performance,portability --inline-suppr --error-exitcode=1 \
 		--suppress=missingIncludeSystem --suppress=missingInclude --suppress=unmatchedSuppression \
 		--quiet -j $(JOBS) $(addprefix -I,$(wildcard settings app)) $(LINT_DIRS)
+
+# ---- Installing: `make package`, `make install-check` ----------------------
+# The Debian package: a Release build of its own with Debian's hardening
+# flags, installed into /usr, stripped; written as build-pkg/*.deb.
+PKG_BUILD ?= build-pkg
+.PHONY: package install-check
+
+package:
+	@sh scripts/deps.sh package
+	CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
+		cmake -S . -B $(PKG_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF
+	cmake --build $(PKG_BUILD) -j $(JOBS)
+	cd $(PKG_BUILD) && cpack -G DEB
+
+# Installs the test build into a scratch folder and checks what lands there
+# (make test runs the same check as the ctest test install_layout).
+install-check: build
+	sh tests/install/check.sh $(BUILD)

@@ -6,18 +6,23 @@ set -eu
 
 packages="cmake make g++ pkg-config qt6-base-dev libgtest-dev libgmock-dev
 fonts-dejavu-core fonts-liberation2 xvfb xdotool x11-utils openbox util-linux"
+# make test's install check: the desktop entry and AppStream validators, groff
+# for the manual page, and GLib's gio to launch the "Open With" entry.
+packages="$packages desktop-file-utils appstream groff-base libglib2.0-bin"
 
 # ---- Optional groups --------------------------------------------------------
 # lint: the checkers of `make lint` (its compile database is made with clang).
 # fuzz: clang with its libFuzzer and sanitizer runtimes.
 # screenshot: ImageMagick's import, for the README's picture of the window.
+# package: dpkg-deb, dpkg-shlibdeps and file for `make package` (CPack DEB).
 for group in "$@"; do
     case $group in
     lint) packages="$packages clang clang-format clang-tidy cppcheck" ;;
     fuzz) packages="$packages clang libclang-rt-14-dev" ;;
     screenshot) packages="$packages imagemagick" ;;
+    package) packages="$packages dpkg-dev file" ;;
     *)
-        echo "Unknown package group: $group (known: lint, fuzz, screenshot)" >&2
+        echo "Unknown package group: $group (known: lint, fuzz, screenshot, package)" >&2
         exit 2
         ;;
     esac
