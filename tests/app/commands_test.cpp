@@ -1,4 +1,5 @@
 #include "Unit1.h"
+#include "checkednames.h"
 #include "errorbox.h"
 #include "localdatetime.h"
 
@@ -17,16 +18,6 @@ namespace {
 const QString designCaption = QStringLiteral("ZLQ-417M Vantrel Setup Ver1.0");
 const QString loadedCaption = QStringLiteral("Vantrel Setup Ver1.0");
 const QStringList defaults{"RadioButton13", "RadioButton17", "RadioButton19", "RadioButton21", "RadioButton23"};
-
-QStringList Checked(const QWidget *window)
-{
-    QStringList names;
-    for (const QRadioButton *button : window->findChildren<QRadioButton *>())
-        if (button->isChecked())
-            names << button->objectName();
-    names.sort();
-    return names;
-}
 
 QStringList Sorted(QStringList names)
 {

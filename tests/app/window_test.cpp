@@ -1,4 +1,5 @@
 #include "Unit1.h"
+#include "checkednames.h"
 #include "errorbox.h"
 #include "errors.h"
 #include "localdatetime.h"
@@ -41,16 +42,6 @@ QString TextOf(const QWidget *control)
 void Click(QRadioButton *button)
 {
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
-}
-
-QStringList Checked(const QWidget *window)
-{
-    QStringList names;
-    for (const QRadioButton *button : window->findChildren<QRadioButton *>())
-        if (button->isChecked())
-            names << button->objectName();
-    names.sort();
-    return names;
 }
 
 } // namespace

@@ -121,6 +121,20 @@ config_is_defaults_between() {
     bytes_are usercfg.txt "VideoSize=0\r\nVideoQuality=0\r\nRecordWithAudio=0\r\nEV=6 \r\nVideoClipTime=5\r\nColor=0\r\nAutoPowerOff=1\r\nFlicker=0\r\nTimeStamp=1\r\nMotionSensitivity=3\r\nTimeStampLogoTXT=Logo\r\nDateTime=$stamp\r\ndelete=1"
 }
 
+# A short saved file: the error box first, then the window with the design
+# caption and what the file gave up to its end; Enter writes that.
+short_file_is_reported() {
+    put "Save Config.txt" "$1"
+    start
+    key "$(error_box)" Return
+    local w
+    w=$(main_window)
+    caption_is "$w" "ZLQ-417M Vantrel Setup Ver1.0"
+    key "$w" Return
+    ended
+    bytes_are "Save Config.txt" "$2"
+}
+
 case "$case_name" in
 enter-writes-defaults)
     before=$(date '+%Y/%m/%d-%H:%M:%S')
@@ -179,24 +193,12 @@ default-setting-writes-defaults)
     bytes_are "Save Config.txt" "$defaults"
     ;;
 empty-file-is-reported)
-    put "Save Config.txt" ""
-    start
-    key "$(error_box)" Return
-    w=$(main_window)
-    caption_is "$w" "ZLQ-417M Vantrel Setup Ver1.0"
-    key "$w" Return
-    ended
-    bytes_are "Save Config.txt" "$defaults"
+    short_file_is_reported "" "$defaults"
     ;;
 three-line-file-is-reported)
-    put "Save Config.txt" 'VideoSize=2\r\nColor=1\r\nTimeStamp=3'
-    start
-    key "$(error_box)" Return
-    w=$(main_window)
-    caption_is "$w" "ZLQ-417M Vantrel Setup Ver1.0"
-    key "$w" Return
-    ended
-    bytes_are "Save Config.txt" 'VideoSize=2\r\nColor=0\r\nTimeStamp=3\r\nVideoQuality=0\r\nFlicker=0'
+    # Color comes last in the load, so "Color=1" is not reached.
+    short_file_is_reported 'VideoSize=2\r\nColor=1\r\nTimeStamp=3' \
+        'VideoSize=2\r\nColor=0\r\nTimeStamp=3\r\nVideoQuality=0\r\nFlicker=0'
     ;;
 read-only-folder-keeps-window-open)
     chmod 555 "$card"

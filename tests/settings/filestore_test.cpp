@@ -1,9 +1,9 @@
 #include "errors.h"
 #include "filestore.h"
+#include "workingfolder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -29,30 +29,7 @@ void WriteRaw(const char *name, const std::string &bytes)
     std::ofstream(name, std::ios::binary) << bytes;
 }
 
-class WriteWholeFileTest : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder_.isValid());
-        previous_ = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(folder_.path()));
-    }
-    void TearDown() override
-    {
-        QDir::setCurrent(previous_);
-        ::chmod(folder_.path().toLocal8Bit().constData(), 0700); // so it can be removed
-    }
-    [[nodiscard]] QStringList Entries() const
-    {
-        return QDir(folder_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
-    }
-    [[nodiscard]] std::string Folder() const { return folder_.path().toStdString(); }
-
-private:
-    QTemporaryDir folder_;
-    QString previous_;
-};
+using WriteWholeFileTest = InTemporaryFolder;
 
 TEST_F(WriteWholeFileTest, CreatesTheFileWithExactlyTheBytes)
 {

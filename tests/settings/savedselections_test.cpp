@@ -1,8 +1,8 @@
 #include "errors.h"
 #include "savedselections.h"
+#include "workingfolder.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,8 @@
 using namespace std::string_literals;
 
 namespace {
+
+using SavedSelectionsFile = InTemporaryFolder;
 
 struct LoadCase
 {
@@ -90,22 +92,6 @@ INSTANTIATE_TEST_SUITE_P(
                     LoadCase{"Utf16Le", "V\0i\0d\0e\0o\0S\0i\0z\0e\0=\0\x33\0\r\0\n\0"s, DefaultSelection,
                              "List index out of bounds (2)"}),
     [](const auto &info) { return std::string(info.param.name); });
-
-class SavedSelectionsFile : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder_.isValid());
-        previous_ = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(folder_.path()));
-    }
-    void TearDown() override { QDir::setCurrent(previous_); }
-
-private:
-    QTemporaryDir folder_;
-    QString previous_;
-};
 
 TEST_F(SavedSelectionsFile, AbsentOrFolderIsNoFile)
 {

@@ -1,8 +1,8 @@
 #include "errors.h"
 #include "stringlist.h"
+#include "workingfolder.h"
 
 #include <QDir>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -86,22 +86,6 @@ INSTANTIATE_TEST_SUITE_P(Errors, LineIndexErrors,
                                          IndexCase{"ThreeLines", "a\nb\nc\n", 3, "List index out of bounds (3)"},
                                          IndexCase{"Huge", "a", 123456789, "List index out of bounds (123456789)"}),
                          [](const auto &info) { return std::string(info.param.name); });
-
-class InTemporaryFolder : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(folder_.isValid());
-        previous_ = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(folder_.path()));
-    }
-    void TearDown() override { QDir::setCurrent(previous_); }
-
-private:
-    QTemporaryDir folder_;
-    QString previous_;
-};
 
 using LoadFromFile = InTemporaryFolder;
 
