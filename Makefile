@@ -77,6 +77,7 @@ lint-cppcheck: lint-deps
 PKG_BUILD ?= build-pkg
 .PHONY: package install-check
 
+package: export DEB_BUILD_MAINT_OPTIONS = hardening=+all
 package:
 	@sh scripts/deps.sh package
 	CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \

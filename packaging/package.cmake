@@ -3,13 +3,13 @@ set(CPACK_PACKAGE_NAME vantrel-setup)
 set(CPACK_PACKAGE_VENDOR Vantrel)
 set(CPACK_PACKAGE_CONTACT "Seed 8c44e2b1 maintainers <maintainers@users.noreply.c-seed-8c44e2b1.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "configuration utility for the Vantrel video camera")
-set(CPACK_PACKAGE_DESCRIPTION
+# No semicolon in it: CMake would take it for a list separator.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "In one window you pick the camera's recording settings (video frame size,\n"
-    "time stamp, video quality, mains frequency against flicker, colour style);\n"
-    "one click writes the camera's configuration file usercfg.txt and a record\n"
+    "time stamp, video quality, mains frequency against flicker, colour style).\n"
+    "One click writes the camera's configuration file usercfg.txt and a record\n"
     "of the choices, Save Config.txt, into the folder the program is started in,\n"
     "normally the root folder of the camera's memory card.")
-string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_STRIP_FILES ON)
 
 if(UNIX AND NOT APPLE)
