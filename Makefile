@@ -5,7 +5,7 @@ BUILD ?= build
 DIR ?= $(CURDIR)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test clean screenshot
+.PHONY: all deps configure build run test clean screenshot bench
 .PHONY: lint lint-deps lint-format lint-tidy lint-cppcheck
 
 all: build
@@ -36,6 +36,14 @@ clean:
 screenshot: build
 	@sh scripts/deps.sh screenshot
 	scripts/screenshot.sh "$(abspath $(BUILD))/app/vantrel-setup" docs/window.png
+
+# Times the utility against a minimal Qt window under Xvfb (scripts/bench.sh),
+# in the RelWithDebInfo build of BUILD; prints the figures, never fails on them.
+bench: configure
+	@sh scripts/deps.sh bench
+	cmake -S . -B $(BUILD)
+	cmake --build $(BUILD) -j $(JOBS) --target vantrel-setup bench-minimal bench-probe
+	scripts/bench.sh $(BUILD)/app/vantrel-setup $(BUILD)/bench/bench-minimal $(BUILD)/bench/bench-probe
 
 # ---- Static checks: `make lint` -------------------------------------------
 # clang-format in check mode, clang-tidy (.clang-tidy) and cppcheck over the

@@ -14,15 +14,17 @@ packages="$packages desktop-file-utils appstream groff-base libglib2.0-bin"
 # lint: the checkers of `make lint` (its compile database is made with clang).
 # fuzz: clang with its libFuzzer and sanitizer runtimes.
 # screenshot: ImageMagick's import, for the README's picture of the window.
+# bench: libxcb with XTEST, for the launcher of `make bench`.
 # package: dpkg-deb, dpkg-shlibdeps and file for `make package` (CPack DEB).
 for group in "$@"; do
     case $group in
     lint) packages="$packages clang clang-format clang-tidy cppcheck" ;;
     fuzz) packages="$packages clang libclang-rt-14-dev" ;;
     screenshot) packages="$packages imagemagick" ;;
+    bench) packages="$packages libxcb1-dev libxcb-xtest0-dev" ;;
     package) packages="$packages dpkg-dev file" ;;
     *)
-        echo "Unknown package group: $group (known: lint, fuzz, screenshot, package)" >&2
+        echo "Unknown package group: $group (known: lint, fuzz, screenshot, bench, package)" >&2
         exit 2
         ;;
     esac
