@@ -28,6 +28,7 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory test-sanitize
 
 clean:
 	rm -rf $(BUILD)
@@ -78,6 +79,28 @@ lint-cppcheck: lint-deps
 		--enable=warning,performance,portability --inline-suppr --error-exitcode=1 \
 		--suppress=missingIncludeSystem --suppress=missingInclude --suppress=unmatchedSuppression \
 		--quiet -j $(JOBS) $(addprefix -I,$(wildcard settings app)) $(LINT_DIRS)
+
+# ---- Sanitizer build: `make test-sanitize`, part of `make test` ------------
+# The unit and widget tests again, built in build-asan with AddressSanitizer,
+# LeakSanitizer and UndefinedBehaviorSanitizer; any finding fails its test.
+# The e2e tests (label e2e) drive the program under Xvfb and run in the
+# normal build only. tests/lsan.supp is read from a copy in /tmp, since the
+# tests that run as nobody may not reach the work tree.
+ASAN_BUILD ?= build-asan
+SANITIZER_OPTIONS = \
+	ASAN_OPTIONS=detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1 \
+	UBSAN_OPTIONS=print_stacktrace=1
+.PHONY: test-sanitize
+
+$(ASAN_BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_SANITIZE=ON
+
+test-sanitize: deps $(ASAN_BUILD)/CMakeCache.txt
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	supp=$$(mktemp /tmp/vantrel-lsan.XXXXXX) && cp tests/lsan.supp "$$supp" && chmod 644 "$$supp" && \
+	status=0 && $(SANITIZER_OPTIONS) LSAN_OPTIONS=suppressions=$$supp \
+		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE e2e || status=$$?; \
+	rm -f "$$supp"; exit $$status
 
 # ---- Installing: `make package`, `make install-check` ----------------------
 # The Debian package: a Release build of its own with Debian's hardening

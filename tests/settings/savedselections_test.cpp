@@ -34,7 +34,12 @@ Selection With(std::initializer_list<std::string_view> lines)
     return s;
 }
 
-const Selection written = With({"VideoSize=3", "Color=2", "TimeStamp=3", "VideoQuality=1", "Flicker=1"});
+// A function, not a global: DefaultSelection lives in another translation
+// unit and may not be initialised yet while this one's globals are.
+Selection Written()
+{
+    return With({"VideoSize=3", "Color=2", "TimeStamp=3", "VideoQuality=1", "Flicker=1"});
+}
 
 class LoadingSavedSelections : public testing::TestWithParam<LoadCase>
 {
@@ -59,13 +64,14 @@ TEST_P(LoadingSavedSelections, SelectByLineIndexFromDefaults)
 INSTANTIATE_TEST_SUITE_P(
     Files, LoadingSavedSelections,
     testing::Values(
-        LoadCase{"AsWritten", "VideoSize=3\r\nColor=2\r\nTimeStamp=3\r\nVideoQuality=1\r\nFlicker=1", written, ""},
-        LoadCase{"LfEnds", "VideoSize=3\nColor=2\nTimeStamp=3\nVideoQuality=1\nFlicker=1", written, ""},
-        LoadCase{"CrEnds", "VideoSize=3\rColor=2\rTimeStamp=3\rVideoQuality=1\rFlicker=1", written, ""},
-        LoadCase{"FinalCrLf", "VideoSize=3\r\nColor=2\r\nTimeStamp=3\r\nVideoQuality=1\r\nFlicker=1\r\n", written, ""},
+        LoadCase{"AsWritten", "VideoSize=3\r\nColor=2\r\nTimeStamp=3\r\nVideoQuality=1\r\nFlicker=1", Written(), ""},
+        LoadCase{"LfEnds", "VideoSize=3\nColor=2\nTimeStamp=3\nVideoQuality=1\nFlicker=1", Written(), ""},
+        LoadCase{"CrEnds", "VideoSize=3\rColor=2\rTimeStamp=3\rVideoQuality=1\rFlicker=1", Written(), ""},
+        LoadCase{"FinalCrLf", "VideoSize=3\r\nColor=2\r\nTimeStamp=3\r\nVideoQuality=1\r\nFlicker=1\r\n", Written(),
+                 ""},
         LoadCase{"FurtherLines",
                  "VideoSize=3\r\nColor=2\r\nTimeStamp=3\r\nVideoQuality=1\r\nFlicker=1\r\n\r\nVideoSize=1\r\nColor=0",
-                 written, ""},
+                 Written(), ""},
         LoadCase{"LfCrLeavesEmptyLinesBetween", "VideoSize=3\n\rColor=2\n\rTimeStamp=3\n\rVideoQuality=1\n\rFlicker=1",
                  With({"VideoSize=3"}), ""},
         LoadCase{"MismatchingLinesKeepDefaults",
