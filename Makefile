@@ -29,6 +29,7 @@ run: build
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory test-sanitize
+	$(MAKE) --no-print-directory fuzz-smoke
 
 clean:
 	rm -rf $(BUILD)
@@ -63,10 +64,10 @@ lint-deps:
 lint-format: lint-deps
 	clang-format --dry-run -Werror $(LINT_SOURCES)
 
-# Configured with clang, so clang-tidy reads the flags of its own compiler;
-# Debug, so that assert() is seen.
+# Configured with clang and VANTREL_FUZZ, so the fuzz targets are in the
+# compile database too; Debug, so that assert() is seen.
 lint-tidy: lint-deps
-	CC=clang CXX=clang++ cmake -S . -B $(LINT_BUILD) -DCMAKE_BUILD_TYPE=Debug \
+	CC=clang CXX=clang++ cmake -S . -B $(LINT_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVANTREL_FUZZ=ON \
 		-DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DCMAKE_GLOBAL_AUTOGEN_TARGET=ON
 	cmake --build $(LINT_BUILD) --target autogen -j $(JOBS)
 	printf '%s\n' $(filter %.cpp,$(LINT_SOURCES)) | \
@@ -101,6 +102,38 @@ test-sanitize: deps $(ASAN_BUILD)/CMakeCache.txt
 	status=0 && $(SANITIZER_OPTIONS) LSAN_OPTIONS=suppressions=$$supp \
 		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE e2e || status=$$?; \
 	rm -f "$$supp"; exit $$status
+
+# ---- Fuzzing: `make fuzz`, and `make fuzz-smoke` as part of `make test` ----
+# fuzz/savedselections_fuzz, built with clang in build-fuzz. New inputs go to
+# a working corpus in the build folder, never into the seeds in fuzz/corpus;
+# a crashing input is written into the build folder as crash-*.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_TIME ?= 60
+FUZZER = $(FUZZ_BUILD)/fuzz/savedselections_fuzz
+FUZZ_FLAGS = -max_len=4096 -artifact_prefix=$(abspath $(FUZZ_BUILD))/
+.PHONY: fuzz fuzz-smoke fuzz-deps fuzz-build
+
+fuzz-deps:
+	@sh scripts/deps.sh fuzz
+
+$(FUZZ_BUILD)/CMakeCache.txt: | fuzz-deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DVANTREL_FUZZ=ON -DBUILD_TESTING=OFF
+
+fuzz-build: fuzz-deps $(FUZZ_BUILD)/CMakeCache.txt
+	cmake --build $(FUZZ_BUILD) --target savedselections_fuzz -j $(JOBS)
+
+fuzz: fuzz-build
+	mkdir -p $(FUZZ_BUILD)/corpus
+	$(FUZZER) $(FUZZ_FLAGS) -max_total_time=$(FUZZ_TIME) -print_final_stats=1 $(FUZZ_BUILD)/corpus fuzz/corpus
+
+# Every seed once at its full length, then a fixed number of mutations from
+# a fixed seed, so that make test runs the same inputs each time.
+fuzz-smoke: fuzz-build
+	$(FUZZER) fuzz/corpus/*
+	work=$$(mktemp -d) && status=0 && \
+	$(FUZZER) $(FUZZ_FLAGS) -runs=100000 -seed=1 "$$work" fuzz/corpus || status=$$?; \
+	rm -rf "$$work"; exit $$status
 
 # ---- Installing: `make package`, `make install-check` ----------------------
 # The Debian package: a Release build of its own with Debian's hardening
