@@ -14,6 +14,8 @@ int main(int argc, char *argv[])
     std::unique_ptr<TForm1> form;
     RunGuarded([&] {
         QApplication::setWindowIcon(QIcon(QStringLiteral(":/gear-32.png")));
+        // Lets Wayland desktops match the window to its menu entry and icon.
+        QGuiApplication::setDesktopFileName(QStringLiteral("vantrel-setup"));
         form = std::make_unique<TForm1>();
         form->show();
         QApplication::exec();
