@@ -1,7 +1,7 @@
 #include "tform.h"
 
-#include <QMargins>
 #include <QEvent>
+#include <QMargins>
 #include <QWindow>
 
 TForm::TForm(QPoint framePosition, QSize frameSize, QWidget *parent)

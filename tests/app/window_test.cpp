@@ -359,7 +359,7 @@ void WindowTest::keysPressOnlyTheFocusedButton()
     QStringList clicked;
     for (QPushButton *button : form_->findChildren<QPushButton *>())
         connect(button, &QPushButton::pressed, this, [&clicked, button] { clicked << button->objectName(); });
-    QWidget *target = form_->findChild<QWidget *>(focus);
+    auto *target = form_->findChild<QWidget *>(focus);
     target->setFocus();
     QCOMPARE(QApplication::focusWidget(), target);
     QTest::keyClick(target, Qt::Key(key));
