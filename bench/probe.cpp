@@ -4,18 +4,20 @@
 //   bench-probe [--enter | --close] [--settle MS] [--idle SECONDS] -- PROGRAM [ARG...]
 //
 // It watches the root window's children (SubstructureNotify) from before the
-// fork, so the first MapNotify gives the time from exec to the window
-// mapped; xdotool's --sync polls every 0.5 s, far too coarse for this. Then
-// it waits MS (default 500) for the first paint, optionally watches the CPU
-// time for SECONDS, reads the peak resident size (VmHWM), and ends the
-// program: --enter focuses the window and presses Return through XTEST, as
-// xdotool does, and times the exit; --close (the default) asks the window to
-// close as a window manager would. It prints "key value" lines and exits 1
-// on anything unexpected, after ending the program by its id.
+// fork, so the first MapNotify of the program's window (by _NET_WM_PID)
+// gives the time from exec to the window mapped; xdotool's --sync polls,
+// too coarsely for this. Then it waits MS (default 500) for the first paint,
+// optionally watches the CPU time for SECONDS (utime+stime in clock ticks,
+// and schedstat in nanoseconds), reads the peak resident size (VmHWM), and
+// ends the program: --enter focuses the window and presses Return through
+// XTEST, as xdotool does, and times the exit; --close (the default) asks the
+// window to close as a window manager would. It prints "key value" lines and
+// exits 1 on anything unexpected, after ending the program by its id.
 
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include <dirent.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -201,6 +203,27 @@ long long CpuTicks()
     return utime + stime;
 }
 
+// Time on a CPU of all the process's threads, in nanoseconds: precise where
+// utime and stime count whole clock ticks.
+long long CpuNs()
+{
+    long long total = 0;
+    const std::string tasks = "/proc/" + std::to_string(child) + "/task";
+    DIR *folder = opendir(tasks.c_str());
+    if (folder == nullptr)
+        Fail("cannot list " + tasks);
+    while (const dirent *entry = readdir(folder)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        std::ifstream in(tasks + "/" + entry->d_name + "/schedstat");
+        long long onCpu = 0;
+        if (in >> onCpu)
+            total += onCpu;
+    }
+    closedir(folder);
+    return total;
+}
+
 xcb_keycode_t KeycodeOf(xcb_connection_t *connection, xcb_keysym_t keysym)
 {
     const xcb_setup_t *setup = xcb_get_setup(connection);
@@ -314,14 +337,17 @@ int main(int argc, char *argv[])
 
     SleepMs(settleMs);
     if (idleSeconds > 0) {
-        const long long before = CpuTicks();
+        const long long ticksBefore = CpuTicks();
+        const long long nsBefore = CpuNs();
         const double fromMs = NowMs();
         if (WaitChildEnd(idleSeconds * 1000))
             Fail("the program ended while idle (status " + std::to_string(ReapChild()) + ")");
-        const long long used = CpuTicks() - before;
+        const long long ticks = CpuTicks() - ticksBefore;
+        const long long ns = CpuNs() - nsBefore;
         const double seconds = (NowMs() - fromMs) / 1e3;
-        std::printf("idle_s %.2f\nidle_ticks %lld\nidle_cpu_pct %.4f\n", seconds, used,
-                    100.0 * static_cast<double>(used) / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds);
+        std::printf("idle_s %.2f\nidle_ticks %lld\nidle_cpu_pct %.4f\nidle_ns %lld\nidle_cpu_ns_pct %.4f\n", seconds,
+                    ticks, 100.0 * static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds, ns,
+                    100.0 * static_cast<double>(ns) / 1e9 / seconds);
     }
     std::printf("hwm_kb %ld\n", PeakResidentKb());
 
