@@ -17,9 +17,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
-#include <dirent.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -27,10 +25,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -208,19 +208,15 @@ long long CpuTicks()
 long long CpuNs()
 {
     long long total = 0;
-    const std::string tasks = "/proc/" + std::to_string(child) + "/task";
-    DIR *folder = opendir(tasks.c_str());
-    if (folder == nullptr)
-        Fail("cannot list " + tasks);
-    while (const dirent *entry = readdir(folder)) {
-        if (entry->d_name[0] == '.')
-            continue;
-        std::ifstream in(tasks + "/" + entry->d_name + "/schedstat");
+    std::error_code error;
+    for (const auto &task : std::filesystem::directory_iterator("/proc/" + std::to_string(child) + "/task", error)) {
+        std::ifstream in(task.path() / "schedstat");
         long long onCpu = 0;
         if (in >> onCpu)
             total += onCpu;
     }
-    closedir(folder);
+    if (error)
+        Fail("cannot list the program's threads: " + error.message());
     return total;
 }
 
