@@ -26,10 +26,11 @@ build: deps configure
 run: build
 	cd "$(DIR)" && "$(abspath $(BUILD))/app/vantrel-setup"
 
+# The sanitizer and fuzz runs first, so that the suite's summary ends the output.
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory test-sanitize
 	$(MAKE) --no-print-directory fuzz-smoke
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD)
