@@ -1,5 +1,6 @@
 #include "savedselections.h"
 
+#include "fileservices.h"
 #include "filestore.h"
 
 std::optional<StringList> ReadSavedSelectionsFile()
