@@ -75,10 +75,12 @@ public:
     // and on a complete load sets the caption "Vantrel Setup Ver1.0".
     void LoadSavedSelections();
 
+    // The radio button of a choice of the settings table.
+    [[nodiscard]] QRadioButton *RadioButtonOf(const SettingGroup &group, const SettingChoice &choice) const;
+
 private:
     // Writes both files and closes the window; on a failure it stays open.
     void WriteAndClose(const Selection &selection);
-    [[nodiscard]] QRadioButton *RadioButtonOf(const SettingChoice &choice) const;
 };
 
 // The main window, set as soon as its building starts.

@@ -51,7 +51,7 @@ TEST(SettingsTable, DefaultSelectionIsTheFiveDefaults)
 
 TEST(SettingsTable, FindChoiceByLineMatchesExactlyWithinItsGroup)
 {
-    const SettingGroup &videoSize = GroupByKey("VideoSize");
+    const SettingGroup &videoSize = GroupNamed("VideoSize");
     const SettingChoice *found = FindChoiceByLine(videoSize, "VideoSize=2");
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->caption, "720p@30");
@@ -59,7 +59,9 @@ TEST(SettingsTable, FindChoiceByLineMatchesExactlyWithinItsGroup)
     for (const char *text : {"videosize=2", "VideoSize=2 ", " VideoSize=2", "VideoSize = 2", "VideoSize=02", "",
                              "Color=1", "VideoSize=2\r"})
         EXPECT_EQ(FindChoiceByLine(videoSize, text), nullptr) << '"' << text << '"';
-    EXPECT_EQ(FindChoiceByLine(GroupByKey("Color"), "Flicker=1"), nullptr);
+    EXPECT_EQ(FindChoiceByLine(GroupNamed("Color"), "Flicker=1"), nullptr);
+    EXPECT_EQ(GroupByKey("Color"), &GroupNamed("Color"));
+    EXPECT_EQ(GroupByKey("Colour"), nullptr);
 }
 
 TEST(DeviceConfiguration, WorkedExampleIsExact)

@@ -30,7 +30,7 @@ Selection With(std::initializer_list<std::string_view> lines)
 {
     Selection s = DefaultSelection;
     for (const std::string_view line : lines)
-        s.*GroupByKey(line.substr(0, line.find('='))).field = line;
+        s.*GroupByKey(line.substr(0, line.find('=')))->field = line;
     return s;
 }
 
