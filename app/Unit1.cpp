@@ -128,15 +128,18 @@ TForm1::TForm1(QWidget *parent) : TForm(QPoint(181, 142), QSize(929, 607), paren
     Image1 = Place(new QLabel(client), "Image1", {704, 8, 73, 57});
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop); // drawn at its own size, cut below row 57
     Image1->setPixmap(QPixmap(QStringLiteral(":/gears-64.png")));
+    // A QLabel without a buddy shows "&" as it is: one ampersand, no shortcut.
     Label3 = MakeLabel(client, "Label3", {40, 104}, QStringLiteral("Date&Time Sync."), 19);
     Label8 = MakeLabel(client, "Label8", {40, 328}, QStringLiteral("Video Frame Size"), 19);
     Label9 = MakeLabel(client, "Label9", {472, 104}, QStringLiteral("Time Stamp"), 19);
     Label10 = MakeLabel(client, "Label10", {40, 208}, QStringLiteral("Video Quality"), 19);
+    // "Sourec" is the design's spelling: keep it.
     Label11 = MakeLabel(client, "Label11", {472, 208}, QStringLiteral("Optical Sourec Freq."), 19);
     Label12 = MakeLabel(client, "Label12", {480, 328}, QStringLiteral("Color"), 19);
     Button1 = MakeButton(client, "Button1", {96, 504, 225, 33}, QStringLiteral("Create configuration file"));
     Button2 = MakeButton(client, "Button2", {384, 504, 137, 33}, QStringLiteral("Exit"));
     Button3 = MakeButton(client, "Button3", {576, 504, 225, 33}, QStringLiteral("Default setting"));
+    // Three blanks, as designed: the display until the timer's first tick.
     Edit1 = Place(new QLineEdit(QStringLiteral("   "), client), "Edit1", {56, 152, 337, 37}, 24);
 
     Timer1 = new QTimer(this);
