@@ -32,8 +32,9 @@ test: build
 	$(MAKE) --no-print-directory fuzz-smoke
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# Every build folder the targets below make.
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(LINT_BUILD) $(PKG_BUILD)
 
 # The README's picture of the window.
 screenshot: build
@@ -42,9 +43,11 @@ screenshot: build
 
 # Times the utility against a minimal Qt window under Xvfb (scripts/bench.sh),
 # in the RelWithDebInfo build of BUILD; prints the figures, never fails on them.
+# BUILD is configured again: the bench programs are off by default, and the
+# launcher needs the XTEST headers that deps.sh may just have installed.
 bench: configure
 	@sh scripts/deps.sh bench
-	cmake -S . -B $(BUILD)
+	cmake -S . -B $(BUILD) -DVANTREL_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS) --target vantrel-setup bench-minimal bench-probe
 	scripts/bench.sh $(BUILD)/app/vantrel-setup $(BUILD)/bench/bench-minimal $(BUILD)/bench/bench-probe
 
@@ -54,7 +57,7 @@ bench: configure
 # clang-tidy reads the compile database of a configure of its own, with the
 # Qt generated headers (ui_, moc_) made but nothing compiled.
 LINT_BUILD ?= build-lint
-LINT_DIRS = $(wildcard settings app tests fuzz)
+LINT_DIRS = $(wildcard settings app tests fuzz bench)
 LINT_SOURCES = $(shell find $(LINT_DIRS) -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
 
 lint: lint-format lint-tidy lint-cppcheck
@@ -65,10 +68,10 @@ lint-deps:
 lint-format: lint-deps
 	clang-format --dry-run -Werror $(LINT_SOURCES)
 
-# Configured with clang and VANTREL_FUZZ, so the fuzz targets are in the
-# compile database too; Debug, so that assert() is seen.
+# Configured with clang, VANTREL_FUZZ and VANTREL_BENCH, so the fuzz and
+# bench programs are in the compile database too; Debug, so that assert() is seen.
 lint-tidy: lint-deps
-	CC=clang CXX=clang++ cmake -S . -B $(LINT_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVANTREL_FUZZ=ON \
+	CC=clang CXX=clang++ cmake -S . -B $(LINT_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVANTREL_FUZZ=ON -DVANTREL_BENCH=ON \
 		-DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DCMAKE_GLOBAL_AUTOGEN_TARGET=ON
 	cmake --build $(LINT_BUILD) --target autogen -j $(JOBS)
 	printf '%s\n' $(filter %.cpp,$(LINT_SOURCES)) | \

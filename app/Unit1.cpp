@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "errorbox.h"
+#include "groupbox.h"
 #include "filestore.h"
 #include "localdatetime.h"
 #include "savedselections.h"
@@ -63,7 +64,7 @@ QPushButton *MakeButton(QWidget *parent, const char *name, QRect geometry, const
 
 QGroupBox *MakeGroupBox(QWidget *parent, const char *name, QRect geometry)
 {
-    return Place(new QGroupBox(parent), name, geometry);
+    return Place(new TGroupBox(parent), name, geometry);
 }
 
 QRadioButton *MakeRadioButton(QGroupBox *parent, const char *name, QPoint position, int width = 113)

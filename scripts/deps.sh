@@ -13,14 +13,15 @@ packages="$packages desktop-file-utils appstream groff-base libglib2.0-bin"
 packages="$packages libfiu-dev fiu-utils"
 
 # ---- Optional groups --------------------------------------------------------
-# lint: the checkers of `make lint` (its compile database is made with clang).
+# lint: the checkers of `make lint` (its compile database is made with clang,
+# the fuzz and bench programs included).
 # fuzz: clang with its libFuzzer and sanitizer runtimes.
 # screenshot: ImageMagick's import, for the README's picture of the window.
 # bench: libxcb with XTEST, for the launcher of `make bench`.
 # package: dpkg-deb, dpkg-shlibdeps and file for `make package` (CPack DEB).
 for group in "$@"; do
     case $group in
-    lint) packages="$packages clang clang-format clang-tidy cppcheck" ;;
+    lint) packages="$packages clang clang-format clang-tidy cppcheck libclang-rt-14-dev libxcb1-dev libxcb-xtest0-dev" ;;
     fuzz) packages="$packages clang libclang-rt-14-dev" ;;
     screenshot) packages="$packages imagemagick" ;;
     bench) packages="$packages libxcb1-dev libxcb-xtest0-dev" ;;
