@@ -1,8 +1,8 @@
 #include "Unit1.h"
 
 #include "errorbox.h"
-#include "groupbox.h"
 #include "filestore.h"
+#include "groupbox.h"
 #include "localdatetime.h"
 #include "savedselections.h"
 
@@ -93,14 +93,14 @@ constexpr std::array<GroupControls, SettingGroups.size()> groupControls{{
     {&TForm1::Label11, &TForm1::GroupBox8, flickerButtons},
     {&TForm1::Label12, &TForm1::GroupBox9, colorButtons},
 }};
-static_assert(
-    [] {
-        for (std::size_t g = 0; g < SettingGroups.size(); ++g)
-            if (groupControls[g].choices.size() != SettingGroups[g].choices.size())
-                return false;
-        return true;
-    }(),
-    "every choice of the settings table has exactly one radio button");
+constexpr bool EveryChoiceHasOneRadioButton()
+{
+    for (std::size_t g = 0; g < SettingGroups.size(); ++g)
+        if (groupControls[g].choices.size() != SettingGroups[g].choices.size())
+            return false;
+    return true;
+}
+static_assert(EveryChoiceHasOneRadioButton(), "every choice of the settings table has exactly one radio button");
 
 const GroupControls &ControlsOf(const SettingGroup &group)
 {

@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             // The steps come in their order, each with its group and its line.
             Check(steps < LoadSteps.size());
             const LoadStep &step = LoadSteps[steps];
-            Check(group.key == step.key && line == lines.Get(step.lineIndex));
+            Check(&group == &step.group && line == lines.Get(step.lineIndex));
             visited[steps++] = true;
             SelectByLine(selection, group, line);
         });

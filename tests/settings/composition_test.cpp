@@ -81,9 +81,6 @@ TEST(DeviceConfiguration, WorkedExampleIsExact)
                                  "delete=1";
     const std::string text = ComposeDeviceConfiguration(DefaultSelection, workedExampleTime);
     EXPECT_EQ(text, expected);
-    ASSERT_EQ(text.size(), 203U);
-    EXPECT_EQ(text.substr(52, 3), " \r\n"); // bytes 53 to 55
-    EXPECT_EQ(text.substr(165, 28), "DateTime=2016/06/05-09:07:03");
 }
 
 TEST(DeviceConfiguration, EveryFullSelectionHasFixedLengths)
@@ -176,7 +173,6 @@ TEST_P(DateTimeFormats, PadAndUseFixedSeparators)
     const DateTimeCase &c = GetParam();
     EXPECT_EQ(FormatCameraDateTime(c.time), c.camera);
     EXPECT_EQ(FormatDisplayDateTime(c.time), c.display);
-    EXPECT_EQ(FormatDisplayDateTime(c.time).size(), 27U);
 
     const std::string config = ComposeDeviceConfiguration(DefaultSelection, c.time);
     EXPECT_EQ(config.substr(165, 28), std::string("DateTime=") + c.camera);
@@ -203,7 +199,8 @@ TEST(Clock, SourceCanBeSetAndRestored)
 // and a half hours east of Greenwich, it reads UTC plus 5:30.
 TEST(Clock, SystemClockIsLocalTime)
 {
-    const std::string previous = std::getenv("TZ") != nullptr ? std::getenv("TZ") : "";
+    const char *const zone = std::getenv("TZ");
+    const std::string previous = zone != nullptr ? zone : "";
     ::setenv("TZ", "IST-05:30", 1);
     ::tzset();
     const auto at = [](std::time_t t) {
