@@ -13,6 +13,9 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <array>
+#include <span>
+
 TForm1 *Form1 = nullptr;
 
 namespace {
@@ -63,15 +66,49 @@ QGroupBox *MakeGroupBox(QWidget *parent, const char *name, QRect geometry)
     return Place(new QGroupBox(parent), name, geometry);
 }
 
-// The caption comes from the settings table, bound by the button's name.
 QRadioButton *MakeRadioButton(QGroupBox *parent, const char *name, QPoint position, int width = 113)
 {
-    QString caption;
-    for (const SettingGroup &group : SettingGroups)
-        for (const SettingChoice &choice : group.choices)
-            if (choice.radioButton == name)
-                caption = QString::fromLatin1(choice.caption.data(), static_cast<qsizetype>(choice.caption.size()));
-    return Place(new QRadioButton(caption, parent), name, QRect(position, QSize(width, 17)), 16);
+    return Place(new QRadioButton(parent), name, QRect(position, QSize(width, 17)), 16);
+}
+
+// Each setting group's title label, group box and radio buttons, bound by
+// member in the order of SettingGroups and of each group's choices.
+struct GroupControls
+{
+    QLabel *TForm1::*title;
+    QGroupBox *TForm1::*box;
+    std::span<QRadioButton * TForm1::*const> choices;
+};
+constexpr std::array videoSizeButtons{&TForm1::RadioButton13, &TForm1::RadioButton14, &TForm1::RadioButton15,
+                                      &TForm1::RadioButton16};
+constexpr std::array timeStampButtons{&TForm1::RadioButton17, &TForm1::RadioButton18};
+constexpr std::array videoQualityButtons{&TForm1::RadioButton19, &TForm1::RadioButton20};
+constexpr std::array flickerButtons{&TForm1::RadioButton21, &TForm1::RadioButton22};
+constexpr std::array colorButtons{&TForm1::RadioButton23, &TForm1::RadioButton24, &TForm1::RadioButton25};
+constexpr std::array<GroupControls, SettingGroups.size()> groupControls{{
+    {&TForm1::Label8, &TForm1::GroupBox1, videoSizeButtons},
+    {&TForm1::Label9, &TForm1::GroupBox6, timeStampButtons},
+    {&TForm1::Label10, &TForm1::GroupBox7, videoQualityButtons},
+    {&TForm1::Label11, &TForm1::GroupBox8, flickerButtons},
+    {&TForm1::Label12, &TForm1::GroupBox9, colorButtons},
+}};
+static_assert(
+    [] {
+        for (std::size_t g = 0; g < SettingGroups.size(); ++g)
+            if (groupControls[g].choices.size() != SettingGroups[g].choices.size())
+                return false;
+        return true;
+    }(),
+    "every choice of the settings table has exactly one radio button");
+
+const GroupControls &ControlsOf(const SettingGroup &group)
+{
+    return groupControls[static_cast<std::size_t>(&group - SettingGroups.data())];
+}
+
+QString Latin1(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 } // namespace
@@ -91,15 +128,18 @@ TForm1::TForm1(QWidget *parent) : TForm(QPoint(181, 142), QSize(929, 607), paren
     Image1 = Place(new QLabel(client), "Image1", {704, 8, 73, 57});
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop); // drawn at its own size, cut below row 57
     Image1->setPixmap(QPixmap(QStringLiteral(":/gears-64.png")));
+    // A QLabel without a buddy shows "&" as it is: one ampersand, no shortcut.
     Label3 = MakeLabel(client, "Label3", {40, 104}, QStringLiteral("Date&Time Sync."), 19);
     Label8 = MakeLabel(client, "Label8", {40, 328}, QStringLiteral("Video Frame Size"), 19);
     Label9 = MakeLabel(client, "Label9", {472, 104}, QStringLiteral("Time Stamp"), 19);
     Label10 = MakeLabel(client, "Label10", {40, 208}, QStringLiteral("Video Quality"), 19);
+    // "Sourec" is the design's spelling: keep it.
     Label11 = MakeLabel(client, "Label11", {472, 208}, QStringLiteral("Optical Sourec Freq."), 19);
     Label12 = MakeLabel(client, "Label12", {480, 328}, QStringLiteral("Color"), 19);
     Button1 = MakeButton(client, "Button1", {96, 504, 225, 33}, QStringLiteral("Create configuration file"));
     Button2 = MakeButton(client, "Button2", {384, 504, 137, 33}, QStringLiteral("Exit"));
     Button3 = MakeButton(client, "Button3", {576, 504, 225, 33}, QStringLiteral("Default setting"));
+    // Three blanks, as designed: the display until the timer's first tick.
     Edit1 = Place(new QLineEdit(QStringLiteral("   "), client), "Edit1", {56, 152, 337, 37}, 24);
 
     Timer1 = new QTimer(this);
@@ -124,6 +164,9 @@ TForm1::TForm1(QWidget *parent) : TForm(QPoint(181, 142), QSize(929, 607), paren
     GroupBox8 = MakeGroupBox(client, "GroupBox8", {472, 248, 385, 49});
     RadioButton21 = MakeRadioButton(GroupBox8, "RadioButton21", {56, 19});
     RadioButton22 = MakeRadioButton(GroupBox8, "RadioButton22", {256, 19});
+    for (const SettingGroup &group : SettingGroups)
+        for (const SettingChoice &choice : group.choices)
+            RadioButtonOf(group, choice)->setText(Latin1(choice.caption));
     FitContentToControls();
 
     // Keyboard order; within a group only the checked button is a tab stop.
@@ -201,10 +244,9 @@ void TForm1::LoadSavedSelections()
     SetCaption(QStringLiteral("Vantrel Setup Ver1.0"));
 }
 
-QRadioButton *TForm1::RadioButtonOf(const SettingChoice &choice) const
+QRadioButton *TForm1::RadioButtonOf(const SettingGroup &group, const SettingChoice &choice) const
 {
-    return findChild<QRadioButton *>(
-        QString::fromLatin1(choice.radioButton.data(), static_cast<qsizetype>(choice.radioButton.size())));
+    return this->*ControlsOf(group).choices[static_cast<std::size_t>(&choice - group.choices.data())];
 }
 
 Selection TForm1::ReadSelection() const
@@ -212,7 +254,7 @@ Selection TForm1::ReadSelection() const
     Selection selection;
     for (const SettingGroup &group : SettingGroups) {
         for (const SettingChoice &choice : group.choices) {
-            if (RadioButtonOf(choice)->isChecked()) {
+            if (RadioButtonOf(group, choice)->isChecked()) {
                 selection.*group.field = choice.lineText;
                 break;
             }
@@ -224,11 +266,11 @@ Selection TForm1::ReadSelection() const
 void TForm1::SelectDefaults()
 {
     for (const SettingGroup &group : SettingGroups)
-        RadioButtonOf(group.DefaultChoice())->setChecked(true);
+        RadioButtonOf(group, group.DefaultChoice())->setChecked(true);
 }
 
 void TForm1::SelectByLine(const SettingGroup &group, std::string_view line)
 {
     if (const SettingChoice *choice = FindChoiceByLine(group, line))
-        RadioButtonOf(*choice)->setChecked(true);
+        RadioButtonOf(group, *choice)->setChecked(true);
 }

@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // Each group holds one of its own choices: the line of its step when that
     // names one, its default otherwise.
     for (std::size_t i = 0; i < LoadSteps.size(); ++i) {
-        const SettingGroup &group = GroupByKey(LoadSteps[i].key);
+        const SettingGroup &group = LoadSteps[i].group;
         const std::string &field = selection.*group.field;
         Check(FindChoiceByLine(group, field) != nullptr);
         const SettingChoice *named = visited[i] ? FindChoiceByLine(group, lines.Get(LoadSteps[i].lineIndex)) : nullptr;

@@ -29,7 +29,7 @@ std::string ComposeDeviceConfiguration(const Selection &selection, const LocalDa
         selection.VideoSize,
         selection.VideoQuality,
         "RecordWithAudio=0",
-        "EV=6 ", // the camera's file has the trailing blank
+        "EV=6 ", // the trailing blank is the camera's: keep it
         "VideoClipTime=5",
         selection.Color,
         "AutoPowerOff=1",

@@ -2,21 +2,9 @@
 
 #include "composition.h"
 #include "errors.h"
+#include "fileservices.h"
 
-#include <QFileInfo>
-#include <QSaveFile>
-
-#include <cerrno>
-#include <cstring>
-
-namespace {
-
-std::string SystemReason(int error)
-{
-    return std::strerror(error);
-}
-
-} // namespace
+#include <utility>
 
 std::string WriteFailure::Message() const
 {
@@ -25,18 +13,8 @@ std::string WriteFailure::Message() const
 
 std::optional<WriteFailure> WriteWholeFile(const std::string &fileName, std::string_view content)
 {
-    const QString name = QString::fromStdString(fileName);
-    // QSaveFile would rename over a read-only file; the old file must stay.
-    const QFileInfo existing(name);
-    if (existing.isDir())
-        return WriteFailure{fileName, SystemReason(EISDIR)};
-    if (existing.exists() && !existing.isWritable())
-        return WriteFailure{fileName, SystemReason(EACCES)};
-
-    QSaveFile file(name);
-    const auto size = static_cast<qint64>(content.size());
-    if (!file.open(QIODevice::WriteOnly) || file.write(content.data(), size) != size || !file.commit())
-        return WriteFailure{fileName, file.errorString().toStdString()};
+    if (std::optional<std::string> reason = ReplaceFile(fileName, content))
+        return WriteFailure{fileName, std::move(*reason)};
     return std::nullopt;
 }
 

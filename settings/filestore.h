@@ -23,8 +23,9 @@ struct WriteFailure
 };
 
 // Replaces the file of that name in the working folder with content, whole
-// and atomically: the old file stays as it was unless the new one is fully
-// written. A read-only file or a folder of that name is not replaced.
+// and durably (see ReplaceFile): the old file stays as it was unless the new
+// one is completely written and on the storage. A read-only file, a folder
+// or a symbolic link of that name is not replaced.
 [[nodiscard]] std::optional<WriteFailure> WriteWholeFile(const std::string &fileName, std::string_view content);
 
 // Composes the saved selections and writes them as "Save Config.txt".

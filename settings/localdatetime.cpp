@@ -1,7 +1,5 @@
 #include "localdatetime.h"
 
-#include <QDateTime>
-
 #include <algorithm>
 #include <cstdio>
 #include <utility>
@@ -12,14 +10,6 @@ Clock::Source &CurrentSource()
 {
     static Clock::Source source;
     return source;
-}
-
-LocalDateTime SystemNow()
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDate date = now.date();
-    const QTime time = now.time();
-    return {date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second()};
 }
 
 // Fixed separators and zero padding: no regional setting takes part.
@@ -37,7 +27,7 @@ std::string Format(const char *pattern, const LocalDateTime &t)
 LocalDateTime Clock::Now()
 {
     const Source &source = CurrentSource();
-    return source ? source() : SystemNow();
+    return source ? source() : SystemLocalNow();
 }
 
 void Clock::SetSource(Source source)

@@ -16,6 +16,9 @@ struct LocalDateTime
     bool operator==(const LocalDateTime &) const = default;
 };
 
+// The platform's wall clock in the computer's own time zone (posix/).
+[[nodiscard]] LocalDateTime SystemLocalNow();
+
 // The computer's clock, in its own time zone. Tests set a fixed source.
 class Clock
 {

@@ -1,5 +1,6 @@
 #include "savedselections.h"
 
+#include "fileservices.h"
 #include "filestore.h"
 
 std::optional<StringList> ReadSavedSelectionsFile()
@@ -12,7 +13,7 @@ std::optional<StringList> ReadSavedSelectionsFile()
 void ApplySavedSelections(const StringList &lines, const SelectByLineFunction &selectByLine)
 {
     for (const LoadStep &step : LoadSteps)
-        selectByLine(GroupByKey(step.key), lines.Get(step.lineIndex));
+        selectByLine(step.group, lines.Get(step.lineIndex));
 }
 
 void SelectByLine(Selection &selection, const SettingGroup &group, std::string_view line)

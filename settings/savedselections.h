@@ -15,14 +15,14 @@
 struct LoadStep
 {
     std::size_t lineIndex;
-    std::string_view key;
+    const SettingGroup &group;
 };
 inline constexpr std::array<LoadStep, 5> LoadSteps{{
-    {0, "VideoSize"},
-    {2, "TimeStamp"},
-    {3, "VideoQuality"},
-    {4, "Flicker"},
-    {1, "Color"},
+    {0, GroupNamed("VideoSize")},
+    {2, GroupNamed("TimeStamp")},
+    {3, GroupNamed("VideoQuality")},
+    {4, GroupNamed("Flicker")},
+    {1, GroupNamed("Color")},
 }};
 
 // Checks the choice of a group that a saved line names; a line naming none

@@ -1,9 +1,7 @@
 #include "stringlist.h"
 
 #include "errors.h"
-
-#include <QFile>
-#include <QFileInfo>
+#include "fileservices.h"
 
 #include <algorithm>
 
@@ -25,11 +23,10 @@ StringList StringList::FromBytes(std::string_view bytes)
 
 StringList StringList::LoadFromFile(const std::string &fileName)
 {
-    QFile file(QString::fromStdString(fileName));
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<std::string> bytes = ReadFileBytes(fileName);
+    if (!bytes)
         throw EFOpenError::CannotOpen(fileName);
-    const QByteArray bytes = file.readAll();
-    return FromBytes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    return FromBytes(*bytes);
 }
 
 const std::string &StringList::Get(std::size_t index) const
@@ -37,9 +34,4 @@ const std::string &StringList::Get(std::size_t index) const
     if (index >= lines_.size())
         throw EStringListError::IndexOutOfBounds(static_cast<long long>(index));
     return lines_[index];
-}
-
-bool FileExists(const std::string &name)
-{
-    return QFileInfo(QString::fromStdString(name)).isFile();
 }

@@ -28,6 +28,3 @@ public:
 private:
     std::vector<std::string> lines_;
 };
-
-// Whether name is an existing file; a folder of that name does not count.
-[[nodiscard]] bool FileExists(const std::string &name);

@@ -2,6 +2,7 @@
 #include "checkednames.h"
 #include "errorbox.h"
 #include "localdatetime.h"
+#include "savedfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,8 @@
 #include <QTest>
 
 #include <memory>
+
+Q_DECLARE_METATYPE(Selection)
 
 namespace {
 
@@ -36,6 +39,17 @@ void WriteRaw(const QString &name, const QByteArray &bytes)
     QFile file(name);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// The radio buttons that selection checks, by name.
+QStringList ButtonsOf(const TForm1 &form, const Selection &selection)
+{
+    QStringList names;
+    for (const SettingGroup &group : SettingGroups)
+        if (const SettingChoice *choice = FindChoiceByLine(group, selection.*group.field))
+            names << form.RadioButtonOf(group, *choice)->objectName();
+    names.sort();
+    return names;
 }
 
 } // namespace
@@ -94,47 +108,26 @@ void CommandsTest::Start()
 
 void CommandsTest::loadAtStart_data()
 {
-    QTest::addColumn<QByteArray>("bytes"); // "<folder>": a folder of that name
-    QTest::addColumn<QStringList>("checked");
+    QTest::addColumn<QByteArray>("bytes"); // null: no file; "<folder>": a folder of that name
+    QTest::addColumn<Selection>("selected");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QStringList>("shown");
 
-    const QStringList written{"RadioButton14", "RadioButton18", "RadioButton20", "RadioButton22", "RadioButton25"};
-    const QStringList none;
-    const QByteArray five = "VideoSize=3\r\nColor=2\r\nTimeStamp=3\r\nVideoQuality=1\r\nFlicker=1";
-
-    QTest::newRow("no file") << QByteArray() << defaults << designCaption << none;
-    QTest::newRow("folder of that name") << QByteArray("<folder>") << defaults << designCaption << none;
-    QTest::newRow("as written") << five << written << loadedCaption << none;
-    QTest::newRow("LF ends") << QByteArray(five).replace("\r\n", "\n") << written << loadedCaption << none;
-    QTest::newRow("CR ends") << QByteArray(five).replace("\r\n", "\r") << written << loadedCaption << none;
-    QTest::newRow("final CR LF and more lines") << five + "\r\n\r\nVideoSize=1\r\n" << written << loadedCaption << none;
-    QTest::newRow("LF CR") << QByteArray(five).replace("\r\n", "\n\r")
-                           << QStringList{"RadioButton14", "RadioButton17", "RadioButton19", "RadioButton21",
-                                          "RadioButton23"}
-                           << loadedCaption << none;
-    QTest::newRow("mismatching lines")
-        << QByteArray("videosize=3\r\nColor=2 \r\nTimeStamp = 3\r\nVideoQuality=01\r\nFlicker=1")
-        << QStringList{"RadioButton13", "RadioButton17", "RadioButton19", "RadioButton22", "RadioButton23"}
-        << loadedCaption << none;
-    QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" + five
-                                     << QStringList{"RadioButton13", "RadioButton18", "RadioButton20", "RadioButton22",
-                                                    "RadioButton25"}
-                                     << loadedCaption << none;
-    QTest::newRow("empty file") << QByteArray("") << defaults << designCaption
-                                << QStringList{"List index out of bounds (0)"};
-    QTest::newRow("three lines") << QByteArray("VideoSize=2\r\nColor=1\r\nTimeStamp=3")
-                                 << QStringList{"RadioButton16", "RadioButton18", "RadioButton19", "RadioButton21",
-                                                "RadioButton23"}
-                                 << designCaption << QStringList{"List index out of bounds (3)"};
-    QTest::newRow("UTF-16") << QByteArray("V\0i\0d\0e\0o\0S\0i\0z\0e\0=\0\x33\0\r\0\n\0", 26) << defaults
-                            << designCaption << QStringList{"List index out of bounds (2)"};
+    QTest::newRow("no file") << QByteArray() << DefaultSelection << designCaption << QStringList();
+    QTest::newRow("folder of that name") << QByteArray("<folder>") << DefaultSelection << designCaption
+                                         << QStringList();
+    // Only a complete load changes the caption.
+    for (const SavedFileCase &c : SavedFileCases()) {
+        const QString caption = c.error.empty() ? loadedCaption : designCaption;
+        const QStringList shown = c.error.empty() ? QStringList() : QStringList{QString::fromStdString(c.error)};
+        QTest::newRow(c.name) << QByteArray::fromStdString(c.bytes) << c.selected << caption << shown;
+    }
 }
 
 void CommandsTest::loadAtStart()
 {
     QFETCH(QByteArray, bytes);
-    QFETCH(QStringList, checked);
+    QFETCH(Selection, selected);
     QFETCH(QString, caption);
     QFETCH(QStringList, shown);
 
@@ -145,7 +138,7 @@ void CommandsTest::loadAtStart()
     form_ = std::make_unique<TForm1>();
     // The load's errors are shown before the window is.
     QCOMPARE(shown_, shown);
-    QCOMPARE(Checked(form_.get()), Sorted(checked));
+    QCOMPARE(Checked(form_.get()), ButtonsOf(*form_, selected));
     QCOMPARE(form_->Caption(), caption);
     if (!bytes.isNull() && bytes != "<folder>")
         QCOMPARE(ReadAll("Save Config.txt"), bytes); // the load never writes

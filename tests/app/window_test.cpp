@@ -222,14 +222,21 @@ void WindowTest::radioButtonsExcludeOnlyWithinTheirBox()
 
 void WindowTest::readSelection_data()
 {
+    // The design's radio button for each line text, written out here so that
+    // the window's binding to the settings table is checked, not restated.
     QTest::addColumn<QString>("button");
     QTest::addColumn<Selection>("expected");
-    for (const SettingGroup &group : SettingGroups) {
-        for (const SettingChoice &choice : group.choices) {
-            Selection expected = DefaultSelection;
-            expected.*group.field = choice.lineText;
-            QTest::newRow(choice.lineText.data()) << QString::fromLatin1(choice.radioButton.data()) << expected;
-        }
+    const std::pair<const char *, std::string> buttons[] = {
+        {"RadioButton13", "VideoSize=0"},    {"RadioButton14", "VideoSize=3"},    {"RadioButton15", "VideoSize=1"},
+        {"RadioButton16", "VideoSize=2"},    {"RadioButton17", "TimeStamp=1"},    {"RadioButton18", "TimeStamp=3"},
+        {"RadioButton19", "VideoQuality=0"}, {"RadioButton20", "VideoQuality=1"}, {"RadioButton21", "Flicker=0"},
+        {"RadioButton22", "Flicker=1"},      {"RadioButton23", "Color=0"},        {"RadioButton24", "Color=1"},
+        {"RadioButton25", "Color=2"},
+    };
+    for (const auto &[button, line] : buttons) {
+        Selection expected = DefaultSelection;
+        expected.*GroupByKey(line.substr(0, line.find('=')))->field = line;
+        QTest::newRow(line.c_str()) << QString::fromLatin1(button) << expected;
     }
 }
 
@@ -299,7 +306,7 @@ void WindowTest::selectByLine()
     QFETCH(QString, key);
     QFETCH(QString, line);
     QFETCH(QStringList, checked);
-    form_->SelectByLine(GroupByKey(key.toStdString()), line.toStdString());
+    form_->SelectByLine(*GroupByKey(key.toStdString()), line.toStdString());
     checked.sort();
     QCOMPARE(Checked(form_.get()), checked);
 }

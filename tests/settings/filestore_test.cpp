@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -83,17 +84,47 @@ TEST_F(WriteWholeFileTest, AFailedConfigurationFileStillLetsTheSavedSelectionsBe
     EXPECT_EQ(ReadAll("Save Config.txt").size(), 60U);
 }
 
-// These need a user whom file permissions bind; CTest runs them as one.
-TEST_F(WriteWholeFileTest, UnprivilegedReadOnlyFileIsLeftAsItWas)
+// The cases named Whoever run twice: as the user running the suite (root in
+// CI) and, through CTest, as an unprivileged user.
+
+// A file whose write permission is off is kept, even by root, who could
+// write it; the other file is still written.
+TEST_F(WriteWholeFileTest, WhoeverRunsReadOnlyFileIsLeftAsItWas)
 {
-    ASSERT_NE(::geteuid(), 0U) << "run as an unprivileged user";
     WriteRaw("usercfg.txt", "old content, longer than the new");
     ASSERT_EQ(::chmod("usercfg.txt", 0444), 0);
-    const auto failure = WriteWholeFile("usercfg.txt", "new");
-    ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->Message(), "Cannot write usercfg.txt: Permission denied");
+    try {
+        WriteConfigurationFiles(DefaultSelection, {2016, 6, 5, 9, 7, 3});
+        FAIL() << "the failure went unreported";
+    } catch (const EFWriteError &e) {
+        EXPECT_EQ(e.Message(), "Cannot write usercfg.txt: Permission denied");
+    }
     EXPECT_EQ(ReadAll("usercfg.txt"), "old content, longer than the new");
-    EXPECT_EQ(Entries(), QStringList{"usercfg.txt"});
+    EXPECT_EQ(ReadAll("Save Config.txt").size(), 60U);
+    EXPECT_EQ(Entries(), (QStringList{"Save Config.txt", "usercfg.txt"}));
+}
+
+// A symbolic link of either name is neither followed nor replaced: nothing
+// outside the folder is ever written.
+TEST_F(WriteWholeFileTest, WhoeverRunsSymbolicLinksAreLeftAsTheyAre)
+{
+    const QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const std::string target = home.filePath("notes.txt").toStdString();
+    WriteRaw(target.c_str(), "the user's own file");
+    ASSERT_EQ(::symlink(target.c_str(), "usercfg.txt"), 0);
+    ASSERT_EQ(::symlink(target.c_str(), "Save Config.txt"), 0);
+    try {
+        WriteConfigurationFiles(DefaultSelection, {2016, 6, 5, 9, 7, 3});
+        FAIL() << "the failure went unreported";
+    } catch (const EFWriteError &e) {
+        EXPECT_EQ(e.Message(), "Cannot write usercfg.txt: Permission denied.\n"
+                               "Cannot write Save Config.txt: Permission denied");
+    }
+    EXPECT_EQ(ReadAll(target.c_str()), "the user's own file");
+    for (const char *link : {"usercfg.txt", "Save Config.txt"})
+        EXPECT_EQ(QFile::symLinkTarget(link).toStdString(), target) << link;
+    EXPECT_EQ(Entries(), (QStringList{"Save Config.txt", "usercfg.txt"}));
 }
 
 TEST_F(WriteWholeFileTest, UnprivilegedReadOnlyFolderGetsNoFile)

@@ -1,4 +1,5 @@
 #include "errors.h"
+#include "fileservices.h"
 #include "stringlist.h"
 #include "workingfolder.h"
 

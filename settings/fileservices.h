@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The operating system's file calls the utility uses, on bare names in the
+// working folder. Each platform has its own implementation (posix/).
+
+// Whether name is an existing file; a folder of that name does not count.
+[[nodiscard]] bool FileExists(const std::string &name);
+
+// The file's bytes, untranslated, or nothing when it cannot be opened or read.
+[[nodiscard]] std::optional<std::string> ReadFileBytes(const std::string &name);
+
+// Replaces the file name with content, whole and durably: the content goes
+// into a new file beside it, which is synced to the storage and renamed over
+// the old one, and then the folder itself is synced. The old file stays byte
+// for byte unless every step succeeds, and no temporary file is left behind.
+// A read-only file, a folder or a symbolic link of that name is never
+// replaced. Returns the system's reason for a failure ("No space left on
+// device"), nothing on success.
+[[nodiscard]] std::optional<std::string> ReplaceFile(const std::string &name, std::string_view content);

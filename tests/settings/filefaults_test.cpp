@@ -1,0 +1,186 @@
+// The write path under failing system calls. The calls are made to fail by
+// libfiu's POSIX wrappers, preloaded into this test program (see
+// CMakeLists.txt); each case switches one control point on around the write
+// alone.
+
+#include "errors.h"
+#include "filestore.h"
+#include "workingfolder.h"
+
+#include <fiu-control.h>
+#include <fiu.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+
+#include <dlfcn.h>
+
+namespace {
+
+std::string ReadAll(const char *name)
+{
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteRaw(const char *name, const std::string &bytes)
+{
+    std::ofstream(name, std::ios::binary) << bytes;
+}
+
+// For a fault on one call only: which call of the function fails, counted
+// from 1, and how many have been made.
+int failingCall = 0;
+int callsSoFar = 0;
+
+int FailThatCallOnly(const char * /*name*/, int * /*failnum*/, void ** /*failinfo*/, unsigned int * /*flags*/)
+{
+    return ++callsSoFar == failingCall ? 1 : 0;
+}
+
+// Switches a libfiu control point on for the lifetime of the object, making
+// the call fail with error; with onCall set, only that call fails.
+class Fault
+{
+public:
+    Fault(const char *point, int error, int onCall = 0) : point_(point)
+    {
+        fiu_init(0);
+        void *const info = reinterpret_cast<void *>(static_cast<intptr_t>(error)); // NOLINT: libfiu's API
+        if (onCall == 0) {
+            fiu_enable(point, 1, info, 0);
+            return;
+        }
+        failingCall = onCall;
+        callsSoFar = 0;
+        fiu_enable_external(point, 1, info, 0, FailThatCallOnly);
+    }
+    ~Fault() { fiu_disable(point_); }
+    Fault(const Fault &) = delete;
+    Fault &operator=(const Fault &) = delete;
+
+private:
+    const char *point_;
+};
+
+struct FaultCase
+{
+    const char *name;
+    const char *point; // libfiu's name for the failing call
+    int error;         // the errno it fails with
+    int failOnCall;    // 0: every call fails
+    const char *reason;
+    friend void PrintTo(const FaultCase &c, std::ostream *os) { *os << c.name; }
+};
+
+const std::string oldConfiguration = "old camera settings, longer than nothing";
+const std::string oldSelections = "VideoSize=3\r\nColor=2\r\nTimeStamp=3\r\nVideoQuality=1\r\nFlicker=1";
+
+// Without the wrappers no call would fail and the cases would prove nothing.
+class WithFaults : public InTemporaryFolder
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(::dlopen(FIU_POSIX_PRELOAD, RTLD_NOW | RTLD_NOLOAD), nullptr)
+            << "run with LD_PRELOAD=" << FIU_POSIX_PRELOAD;
+        InTemporaryFolder::SetUp();
+    }
+};
+
+class FailingStep : public WithFaults, public testing::WithParamInterface<FaultCase>
+{
+protected:
+    void SetUp() override
+    {
+        WithFaults::SetUp();
+        WriteRaw("usercfg.txt", oldConfiguration);
+        WriteRaw("Save Config.txt", oldSelections);
+    }
+};
+
+// Whatever step fails, the old files keep every byte, nothing else is left
+// in the folder, and the failure names the file with the system's reason.
+TEST_P(FailingStep, KeepsTheOldFilesAndReportsEachFile)
+{
+    const FaultCase &c = GetParam();
+    {
+        const Fault fault(c.point, c.error, c.failOnCall);
+        const auto failure = WriteWholeFile("usercfg.txt", "new");
+        ASSERT_TRUE(failure.has_value()) << "the failure went unreported";
+        EXPECT_EQ(failure->Message(), std::string("Cannot write usercfg.txt: ") + c.reason);
+    }
+    EXPECT_EQ(ReadAll("usercfg.txt"), oldConfiguration);
+
+    {
+        const Fault fault(c.point, c.error, c.failOnCall);
+        try {
+            WriteConfigurationFiles(DefaultSelection, {2016, 6, 5, 9, 7, 3});
+            ADD_FAILURE() << "the failure went unreported";
+        } catch (const EFWriteError &e) {
+            EXPECT_EQ(e.Message(), std::string("Cannot write usercfg.txt: ") + c.reason +
+                                       ".\nCannot write Save Config.txt: " + c.reason);
+        }
+    }
+    EXPECT_EQ(ReadAll("usercfg.txt"), oldConfiguration);
+    EXPECT_EQ(ReadAll("Save Config.txt"), oldSelections);
+    EXPECT_EQ(Entries(), (QStringList{"Save Config.txt", "usercfg.txt"}));
+
+    // Once the cause is gone, the same call writes both.
+    WriteConfigurationFiles(DefaultSelection, {2016, 6, 5, 9, 7, 3});
+    EXPECT_EQ(ReadAll("Save Config.txt"), "VideoSize=0\r\nColor=0\r\nTimeStamp=1\r\nVideoQuality=0\r\nFlicker=0");
+    EXPECT_EQ(ReadAll("usercfg.txt").size(), 203U);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WriteWholeFile, FailingStep,
+    testing::Values(FaultCase{"CreateNoSpace", "posix/io/oc/open", ENOSPC, 0, "No space left on device"},
+                    FaultCase{"WriteNoSpace", "posix/io/rw/write", ENOSPC, 0, "No space left on device"},
+                    FaultCase{"WriteInputOutput", "posix/io/rw/write", EIO, 0, "Input/output error"},
+                    FaultCase{"SyncInputOutput", "posix/io/sync/fsync", EIO, 0, "Input/output error"},
+                    FaultCase{"CloseInputOutput", "posix/io/oc/close", EIO, 0, "Input/output error"},
+                    FaultCase{"RenameInputOutput", "posix/io/dir/rename", EIO, 0, "Input/output error"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+using DurableWrite = WithFaults;
+
+// The folder is synced after the rename (the second fsync of a write): its
+// failure is reported, though the new file is already in place.
+TEST_F(DurableWrite, AFailingFolderSyncIsReported)
+{
+    WriteRaw("usercfg.txt", oldConfiguration);
+    const Fault fault("posix/io/sync/fsync", EIO, 2);
+    const auto failure = WriteWholeFile("usercfg.txt", "new");
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_EQ(failure->Message(), "Cannot write usercfg.txt: Input/output error");
+    EXPECT_EQ(Entries(), QStringList{"usercfg.txt"});
+}
+
+// Some file systems cannot sync a folder at all; that is no failure.
+TEST_F(DurableWrite, AFolderThatCannotBeSyncedIsNoFailure)
+{
+    const Fault fault("posix/io/sync/fsync", EINVAL, 2);
+    EXPECT_EQ(WriteWholeFile("usercfg.txt", "new"), std::nullopt);
+    EXPECT_EQ(ReadAll("usercfg.txt"), "new");
+}
+
+// Short writes are continued until every byte is stored.
+TEST_F(DurableWrite, ShortWritesStillGiveTheExactBytes)
+{
+    std::string content;
+    for (int i = 0; i < 5000; ++i)
+        content += static_cast<char>(i * 7);
+    {
+        const Fault fault("posix/io/rw/write/reduce", 0);
+        EXPECT_EQ(WriteWholeFile("usercfg.txt", content), std::nullopt);
+    }
+    EXPECT_EQ(ReadAll("usercfg.txt"), content);
+    EXPECT_EQ(Entries(), QStringList{"usercfg.txt"});
+}
+
+} // namespace
