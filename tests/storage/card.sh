@@ -7,7 +7,8 @@
 # mounts, loop devices and temp files go whatever happens.
 #
 #   card.sh list            the case names, one a line (CMake reads them)
-#   card.sh CASE PROGRAM    runs one case; 77 when it cannot run here
+#   card.sh CASE PROGRAM    runs one case; 77 when it cannot run here (the
+#                           tmpfs and exFAT cases need root; vfat does not)
 #   card.sh --guest WORK CASE   inside user-mode Linux (the init of the vfat cases)
 set -euo pipefail
 
@@ -135,24 +136,32 @@ defaults='VideoSize=0\r\nColor=0\r\nTimeStamp=1\r\nVideoQuality=0\r\nFlicker=0'
 old_saved='VideoSize=0\nColor=0\nTimeStamp=1\nVideoQuality=0\nFlicker=0\n'
 old_config='the camera'"'"'s old settings\r\n'
 
+# The checks use the shell's own commands where they can, for user-mode Linux.
+now() { printf -v "$1" '%(%Y/%m/%d-%H:%M:%S)T' -1; }
+
 bytes_are() {
     [ -f "$card/$1" ] || fail "$1 is missing"
-    [ "$(od -An -c <"$card/$1")" = "$(printf '%b' "$2" | od -An -c)" ] || fail "$1 holds: $(od -An -c <"$card/$1")"
+    printf '%b' "$2" >"$work/expected"
+    cmp -s "$work/expected" "$card/$1" || fail "$1 holds: $(od -An -c <"$card/$1")"
 }
 
-names_in() { find "$1" -mindepth 1 -maxdepth 1 -printf '%f\n' | LC_ALL=C sort; }
 entries_are() {
-    local have want
-    have=$(names_in "$card")
-    want=$(printf '%s\n' "$@" | LC_ALL=C sort)
-    [ "$have" = "$want" ] || fail "the card holds: $(tr '\n' '|' <<<"$have")"
+    local have name
+    shopt -s nullglob dotglob
+    have=("$card"/*)
+    shopt -u nullglob dotglob
+    have=("${have[@]##*/}")
+    for name in "$@"; do [ -e "$card/$name" ] || fail "the card holds: $(printf '%s|' "${have[@]}")"; done
+    [ "${#have[@]}" -eq $# ] || fail "the card holds: $(printf '%s|' "${have[@]}")"
 }
 
 # usercfg.txt of the defaults, with a DateTime from the clock of this run.
 config_is_defaults_since() {
-    local after stamp
-    after=$(date '+%Y/%m/%d-%H:%M:%S')
-    stamp=$(sed -n 's/^DateTime=\(.*\)\r$/\1/p' "$card/usercfg.txt" 2>/dev/null) || true
+    local after line stamp=
+    now after
+    while IFS= read -r line; do
+        [[ "$line" == DateTime=*$'\r' ]] && stamp=${line#DateTime=} && stamp=${stamp%$'\r'}
+    done <"$card/usercfg.txt" || true
     [[ -n "$stamp" && ! "$stamp" < "$1" && ! "$stamp" > "$after" ]] || fail "DateTime '$stamp' not between $1 and $after"
     bytes_are usercfg.txt "VideoSize=0\r\nVideoQuality=0\r\nRecordWithAudio=0\r\nEV=6 \r\nVideoClipTime=5\r\nColor=0\r\nAutoPowerOff=1\r\nFlicker=0\r\nTimeStamp=1\r\nMotionSensitivity=3\r\nTimeStampLogoTXT=Logo\r\nDateTime=$stamp\r\ndelete=1"
 }
@@ -170,7 +179,7 @@ put() { printf '%b' "$2" >"$card/$1"; }
 
 writes_both() {
     local before
-    before=$(date '+%Y/%m/%d-%H:%M:%S')
+    now before
     start
     main_window
     key "$win" Return
@@ -194,7 +203,7 @@ full_then_freed() {
     bytes_are "Save Config.txt" "$old_saved"
     entries_are usercfg.txt "Save Config.txt" video.mp4
     rm "$card/video.mp4"
-    before=$(date '+%Y/%m/%d-%H:%M:%S')
+    now before
     key "$w" Return
     ended
     config_is_defaults_since "$before"
@@ -367,6 +376,7 @@ run_vfat() {
     fi
 }
 
+names_in() { find "$1" -mindepth 1 -maxdepth 1 -printf '%f\n' | LC_ALL=C sort; }
 uml_ended() { ! kill -0 "$uml_pid" 2>/dev/null; }
 show_guest() {
     echo "--- user-mode Linux console (end):" >&2
@@ -417,6 +427,10 @@ guest() {
     mount -t vfat -o uid=65534,gid=65534 /dev/ubda "$card" || fail "mount -t vfat"
     mounted=$card
     program=$(echo "$work"/bin/*)
+    # One font folder instead of the system's whole configuration halves the
+    # program's start here; the files it writes do not depend on fonts.
+    printf '<fontconfig><dir>/usr/share/fonts/truetype/liberation2</dir><cachedir>/var/cache/fontconfig</cachedir></fontconfig>\n' >/tmp/fonts.conf
+    export FONTCONFIG_FILE=/tmp/fonts.conf
     open_nap /tmp
     start_x /tmp
     "$scenario"
