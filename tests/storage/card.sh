@@ -15,6 +15,7 @@ set -euo pipefail
 # name                    card   card before   what the user does
 cases='
 tmpfs.full-then-freed     tmpfs  full          full_then_freed
+tmpfs.write-protected     tmpfs  read-only-fs  nothing_written
 exfat.empty               exfat  empty         writes_both
 exfat.full-then-freed     exfat  full          full_then_freed
 vfat.empty                vfat   empty         writes_both
@@ -106,6 +107,8 @@ error_box() { window '^vantrel-setup$'; }
 no_error_box() { ! xdotool search --onlyvisible --name '^vantrel-setup$' >/dev/null 2>&1; }
 
 key() { xdotool windowfocus --sync "$1" && xdotool key "$2"; }
+# Clicks Exit at its point in the window design.
+exit_button() { xdotool mousemove --window "$1" --sync 452 520 click 1; }
 
 # The error box appears; Return closes it. (Its text cannot be read here
 # without the accessibility stack: QMessageBox copies it only on Windows.)
@@ -211,6 +214,23 @@ full_then_freed() {
     entries_are usercfg.txt "Save Config.txt"
 }
 
+# A card whose lock switch is on (mounted read-only): both files reported,
+# the old ones kept, the window open until the user leaves.
+nothing_written() {
+    local w
+    start
+    main_window
+    w=$win
+    key "$w" Return
+    error_box_closed
+    still_open
+    bytes_are usercfg.txt "$old_config"
+    bytes_are "Save Config.txt" "$old_saved"
+    entries_are usercfg.txt "Save Config.txt"
+    exit_button "$w"
+    ended
+}
+
 # A usercfg.txt the user made read-only is kept; the other file is written.
 read_only_usercfg_kept() {
     local w
@@ -223,7 +243,7 @@ read_only_usercfg_kept() {
     bytes_are usercfg.txt "$old_config"
     bytes_are "Save Config.txt" "$defaults"
     entries_are usercfg.txt "Save Config.txt"
-    xdotool mousemove --window "$w" --sync 452 520 click 1 # Exit
+    exit_button "$w"
     ended
 }
 
@@ -316,12 +336,19 @@ run_exfat() {
 }
 
 prepare_empty() { :; }
-prepare_full() {
+put_old_files() {
     put usercfg.txt "$old_config"
     put "Save Config.txt" "$old_saved"
     # nobody's, as on a card mounted for the user
     chown 65534:65534 "$card/usercfg.txt" "$card/Save Config.txt"
+}
+prepare_full() {
+    put_old_files
     fill_card
+}
+prepare_read-only-fs() {
+    put_old_files
+    mount -o remount,ro "$card"
 }
 
 # ---- FAT32 in user-mode Linux -------------------------------------------------
