@@ -507,6 +507,7 @@ row
 need Xvfb xdotool setpriv
 work=$(mktemp -d)
 trap host_cleanup EXIT
+trap 'exit 143' TERM INT HUP
 prepare_work
 open_nap "$work"
 [ "$kind" = vfat ] || start_x "$work"
