@@ -11,6 +11,9 @@ fonts-dejavu-core fonts-liberation2 xvfb xdotool x11-utils openbox util-linux"
 packages="$packages desktop-file-utils appstream groff-base libglib2.0-bin"
 # The write path's fault tests: libfiu's POSIX wrappers make system calls fail.
 packages="$packages libfiu-dev fiu-utils"
+# The card tests (tests/storage): exFAT through FUSE, and FAT32 made with
+# dosfstools and mtools, mounted by user-mode Linux's vfat (insmod from kmod).
+packages="$packages exfatprogs exfat-fuse dosfstools mtools user-mode-linux kmod"
 
 # ---- Optional groups --------------------------------------------------------
 # lint: the checkers of `make lint` (its compile database is made with clang,
