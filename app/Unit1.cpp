@@ -6,11 +6,14 @@
 #include "savedselections.h"
 
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSvgRenderer>
 #include <QTimer>
 
 TForm1 *Form1 = nullptr;
@@ -74,6 +77,20 @@ QRadioButton *MakeRadioButton(QGroupBox *parent, const char *name, QPoint positi
     return Place(new QRadioButton(caption, parent), name, QRect(position, QSize(width, 17)), 16);
 }
 
+// The gear wheels, 64 logical pixels square, drawn from their SVG for the
+// screen's pixel density: a 64-pixel picture blown up at 200 % is blurred.
+QPixmap GearsPicture(qreal devicePixelRatio)
+{
+    QImage image((QSizeF(64, 64) * devicePixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QSvgRenderer svg(QStringLiteral(":/gears.svg"));
+    QPainter painter(&image);
+    svg.render(&painter);
+    painter.end();
+    image.setDevicePixelRatio(devicePixelRatio);
+    return QPixmap::fromImage(image);
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget *parent) : TForm(QPoint(181, 142), QSize(929, 607), parent)
@@ -90,7 +107,7 @@ TForm1::TForm1(QWidget *parent) : TForm(QPoint(181, 142), QSize(929, 607), paren
     Label1 = MakeLabel(client, "Label1", {136, 16}, QStringLiteral("Configuration Utility for Vantrel"), 32);
     Image1 = Place(new QLabel(client), "Image1", {704, 8, 73, 57});
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop); // drawn at its own size, cut below row 57
-    Image1->setPixmap(QPixmap(QStringLiteral(":/gears-64.png")));
+    Image1->setPixmap(GearsPicture(Image1->devicePixelRatioF()));
     Label3 = MakeLabel(client, "Label3", {40, 104}, QStringLiteral("Date&Time Sync."), 19);
     Label8 = MakeLabel(client, "Label8", {40, 328}, QStringLiteral("Video Frame Size"), 19);
     Label9 = MakeLabel(client, "Label9", {472, 104}, QStringLiteral("Time Stamp"), 19);

@@ -179,8 +179,13 @@ void WindowTest::windowAsDesigned()
     QCOMPARE(form_->frameGeometry(), QRect(181, 142, 929, 607));
     QCOMPARE(form_->palette().color(QPalette::Window), QColor(166, 202, 240));
     QVERIFY(!form_->windowIcon().isNull());
-    QVERIFY(!form_->Image1->pixmap().isNull());
-    QCOMPARE(form_->Image1->pixmap().size(), QSize(64, 64));
+    // 64 pixels square at 100 %, drawn for the screen's density when scaled
+    // (window_tests_200), not a 64-pixel picture blown up.
+    const QPixmap picture = form_->Image1->pixmap();
+    QCOMPARE(picture.deviceIndependentSize(), QSizeF(64, 64));
+    QCOMPARE(picture.devicePixelRatio(), form_->devicePixelRatioF());
+    const QPoint rim = (QPointF(22, 45) * picture.devicePixelRatio()).toPoint(); // the larger wheel, below its hole
+    QCOMPARE(picture.toImage().pixelColor(rim).alpha(), 255);
     QCOMPARE(form_->Timer1->interval(), 1000);
     QVERIFY(form_->Timer1->isActive());
     QVERIFY(!form_->Label3->buddy()); // so "&" is shown, not a shortcut
