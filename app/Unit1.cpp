@@ -3,6 +3,7 @@
 #include "errorbox.h"
 #include "filestore.h"
 #include "localdatetime.h"
+#include "radiogroupkeys.h"
 #include "savedselections.h"
 
 #include <QGroupBox>
@@ -150,6 +151,7 @@ TForm1::TForm1(QWidget *parent) : TForm(QPoint(181, 142), QSize(929, 607), paren
                                  RadioButton21, RadioButton22};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    new RadioGroupKeys(this);
     Button1->setFocus();
 
     // Qt calls into our handlers here; whatever escapes them is shown.
