@@ -17,6 +17,8 @@
 #include <QSvgRenderer>
 #include <QTimer>
 
+#include <utility>
+
 TForm1 *Form1 = nullptr;
 
 namespace {
@@ -143,6 +145,16 @@ TForm1::TForm1(QWidget *parent) : TForm(QPoint(181, 142), QSize(929, 607), paren
     RadioButton21 = MakeRadioButton(GroupBox8, "RadioButton21", {56, 19});
     RadioButton22 = MakeRadioButton(GroupBox8, "RadioButton22", {256, 19});
     FitContentToControls();
+
+    // Screen readers name each group and the date-and-time box by the label
+    // above it. Not as the label's buddy: "&" would then mark Alt+T, shown
+    // as an underlined T instead of the "&".
+    const std::pair<QWidget *, const QLabel *> labelled[] = {{GroupBox1, Label8},  {GroupBox6, Label9},
+                                                             {GroupBox7, Label10}, {GroupBox8, Label11},
+                                                             {GroupBox9, Label12}, {Edit1, Label3}};
+    for (const auto &[control, label] : labelled)
+        control->setAccessibleName(label->text());
+    Image1->setAccessibleName(QStringLiteral("Gear wheels"));
 
     // Keyboard order; within a group only the checked button is a tab stop.
     QWidget *const tabOrder[] = {Button1,       Button2,       Button3,       Edit1,         RadioButton13,
