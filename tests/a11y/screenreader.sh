@@ -60,13 +60,14 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 pids+=($!)
 wait_for "Xvfb" test -s "$work/display"
-export DISPLAY=":$(cat "$work/display")"
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
 
 # Asks the bus at address $1 whether name $2 is taken (without starting
 # the service that would take it).
 name_has_owner() {
-    dbus-send --bus="$1" --print-reply=literal --dest=org.freedesktop.DBus / \
-        org.freedesktop.DBus.NameHasOwner "string:$2" 2>/dev/null | grep -q true
+    [[ $(dbus-send --bus="$1" --print-reply=literal --dest=org.freedesktop.DBus / \
+        org.freedesktop.DBus.NameHasOwner "string:$2" 2>/dev/null) == *true* ]]
 }
 
 /usr/libexec/at-spi-bus-launcher --launch-immediately &
