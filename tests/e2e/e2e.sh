@@ -82,11 +82,14 @@ still_open() {
 
 # Data goes through %b, never into the format: "\r\n" is wanted, "%" is not.
 put() { printf '%b' "$2" >"$card/$1"; as_user "$card/$1"; }
+# Bytes as sed's l shows them: \r for CR, $ for each line's end.
+shown() { sed -n 'l 0' | tr -d '\n'; }
 bytes_are() {
     local expected
     expected=$(printf '%b' "$2" | od -An -c)
     [ -f "$card/$1" ] || fail "$1 was not written"
-    [ "$(od -An -c <"$card/$1")" = "$expected" ] || fail "$1 holds: $(od -An -c <"$card/$1"), not: $expected"
+    [ "$(od -An -c <"$card/$1")" = "$expected" ] ||
+        fail "$1 holds $(shown <"$card/$1"), not $(printf '%b' "$2" | shown)"
 }
 no_files() {
     [ -z "$(ls -A "$card")" ] || fail "files were written: $(ls -A "$card")"
@@ -279,8 +282,9 @@ case_outer_frame_as_designed() {
 # button of Video Frame Size (13-16), Time Stamp (17, 18), Video Quality
 # (19, 20), Color (23-25), Optical Sourec Freq. (21, 22).
 keyboard=(
-    # Shift+Tab from every stop lands on the one before: a button shows it
-    # with Space, a group with Down (the next button in it gets checked).
+    # Shift+Tab from every stop lands on the one before. What is written
+    # shows where: Space presses a button, Down checks a group's next
+    # button, and from the date-and-time box Tab goes back into a group.
     "shift-tab-from-create        | -         | shift+Tab Down click:Button1           | 0 0 1 0 1"
     "shift-tab-from-exit          | 3 2 3 1 1 | Tab shift+Tab space                    | 3 2 3 1 1"
     "shift-tab-from-default       | 3 2 3 1 1 | Tab*2 shift+Tab space                  | -"
@@ -290,18 +294,19 @@ keyboard=(
     "shift-tab-from-video-quality | 3 2 3 1 1 | Tab*6 shift+Tab Down click:Button1     | 3 2 1 1 1"
     "shift-tab-from-color         | 3 2 3 1 1 | Tab*7 shift+Tab Down click:Button1     | 3 2 3 0 1"
     "shift-tab-from-optical-freq  | 3 2 3 1 1 | Tab*8 shift+Tab Down click:Button1     | 3 0 3 1 1"
-    "shift-tab-round              | 3 2 3 1 1 | shift+Tab*9 space                      | 3 2 3 1 1"
+    # Round the window, moving the check in each group on the way.
     "tab-round                    | 3 2 3 1 1 | Tab*4 Down Tab Down Tab Down Tab Down Tab Down Tab space | 1 0 1 0 0"
+    "shift-tab-round              | 3 2 3 1 1 | shift+Tab Down shift+Tab Down shift+Tab Down shift+Tab Down shift+Tab Down shift+Tab*4 space | 1 0 1 0 0"
     # Arrows move the check round a group, in two rows or one.
     "up-wraps-video-size          | -         | Tab*4 Up click:Button1                 | 2 0 1 0 0"
     "down-wraps-video-size        | -         | Tab*4 Down*5 click:Button1             | 3 0 1 0 0"
-    "left-wraps-color             | -         | Tab*7 Left click:Button1               | 0 2 1 0 0"
-    "right-wraps-color            | -         | Tab*7 Right*4 click:Button1            | 0 1 1 0 0"
+    "left-wraps-color             | -         | Tab*7 Left*2 click:Button1             | 0 1 1 0 0"
+    "right-wraps-color            | -         | Tab*7 Right*5 click:Button1            | 0 2 1 0 0"
     "up-wraps-time-stamp          | -         | Tab*5 Up click:Button1                 | 0 0 3 0 0"
     "down-wraps-optical-freq      | -         | Tab*8 Down*3 click:Button1             | 0 0 1 0 1"
     "right-left-video-quality     | -         | Tab*6 Right Right Left click:Button1   | 0 0 1 1 0"
     # The stop follows the check, moved by arrows or by the mouse.
-    "tab-back-to-moved-check      | -         | Tab*4 Down Tab shift+Tab Down click:Button1 | 1 0 1 0 0"
+    "tab-back-to-moved-check      | -         | Tab*4 Right Tab shift+Tab Down click:Button1 | 1 0 1 0 0"
     "tab-back-to-clicked-check    | -         | click:RadioButton16 Tab shift+Tab Up click:Button1 | 1 0 1 0 0"
 )
 
