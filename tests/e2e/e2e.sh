@@ -14,9 +14,10 @@ set -Eeuo pipefail
 
 # ---- Helpers ----------------------------------------------------------------
 
+# In a $(...) the shell around it fails next: the stderr is shown once, there.
 fail() {
     echo "FAIL [$case_name]: $*" >&2
-    if [ -s "$work/stderr" ]; then
+    if [ "$BASH_SUBSHELL" -eq 0 ] && [ -s "$work/stderr" ]; then
         echo "--- the program's stderr:" >&2
         cat "$work/stderr" >&2
     fi
@@ -40,7 +41,7 @@ not_alive() { ! alive; }
 start() {
     # No session bus: D-Bus would start one for the program (dbus-launch
     # --autolaunch), which outlives the case.
-    (cd "$card" && DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus" \
+    (cd "$card" && DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus" XDG_RUNTIME_DIR="$work/runtime" \
         exec "${run_as[@]}" "$program" 2>>"$work/stderr") &
     app_pid=$!
     pids+=("$app_pid")
@@ -402,11 +403,14 @@ cleanup() {
 trap cleanup EXIT
 trap 'fail "line $LINENO: $BASH_COMMAND failed"' ERR
 
+# Qt's runtime folders (Qt warns without one), for the helper and the program.
+mkdir -m 700 "$work/runtime" "$work/runtime-layout"
+
 # Where each control is clicked, from the window code itself.
 declare -A at=()
 while read -r name x y; do
     at[$name]="$x $y"
-done < <("$layout")
+done < <(XDG_RUNTIME_DIR="$work/runtime-layout" "$layout")
 [ -n "${at[Button1]:-}" ] || fail "no layout from $layout"
 
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -ac 3>"$work/display" 2>/dev/null &
@@ -422,7 +426,7 @@ if [ "$(id -u)" -eq 0 ]; then
     mkdir "$work/bin" "$work/home"
     cp "$program" "$work/bin/"
     program=$work/bin/$(basename "$program")
-    chown 65534:65534 "$card" "$work/home"
+    chown 65534:65534 "$card" "$work/home" "$work/runtime"
     run_as=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$work/home")
     as_user() { chown 65534:65534 "$@"; }
 fi
