@@ -36,10 +36,11 @@ test: build
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(LINT_BUILD) $(PKG_BUILD)
 
-# The README's picture of the window.
+# The README's pictures of the window, at 100 % and at 200 %.
 screenshot: build
 	@sh scripts/deps.sh screenshot
 	scripts/screenshot.sh "$(abspath $(BUILD))/app/vantrel-setup" docs/window.png
+	scripts/screenshot.sh "$(abspath $(BUILD))/app/vantrel-setup" docs/window@2x.png 2
 
 # Times the utility against a minimal Qt window under Xvfb (scripts/bench.sh),
 # in the RelWithDebInfo build of BUILD; prints the figures, never fails on them.

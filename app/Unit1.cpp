@@ -4,14 +4,18 @@
 #include "filestore.h"
 #include "groupbox.h"
 #include "localdatetime.h"
+#include "radiogroupkeys.h"
 #include "savedselections.h"
 
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSvgRenderer>
 #include <QTimer>
 
 #include <array>
@@ -112,6 +116,20 @@ QString Latin1(std::string_view text)
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The gear wheels, 64 logical pixels square, drawn from their SVG for the
+// screen's pixel density: a 64-pixel picture blown up at 200 % is blurred.
+QPixmap GearsPicture(qreal devicePixelRatio)
+{
+    QImage image((QSizeF(64, 64) * devicePixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QSvgRenderer svg(QStringLiteral(":/gears.svg"));
+    QPainter painter(&image);
+    svg.render(&painter);
+    painter.end();
+    image.setDevicePixelRatio(devicePixelRatio);
+    return QPixmap::fromImage(image);
+}
+
 } // namespace
 
 TForm1::TForm1(QWidget *parent) : TForm(QPoint(181, 142), QSize(929, 607), parent)
@@ -128,7 +146,7 @@ TForm1::TForm1(QWidget *parent) : TForm(QPoint(181, 142), QSize(929, 607), paren
     Label1 = MakeLabel(client, "Label1", {136, 16}, QStringLiteral("Configuration Utility for Vantrel"), 32);
     Image1 = Place(new QLabel(client), "Image1", {704, 8, 73, 57});
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop); // drawn at its own size, cut below row 57
-    Image1->setPixmap(QPixmap(QStringLiteral(":/gears-64.png")));
+    Image1->setPixmap(GearsPicture(Image1->devicePixelRatioF()));
     // A QLabel without a buddy shows "&" as it is: one ampersand, no shortcut.
     Label3 = MakeLabel(client, "Label3", {40, 104}, QStringLiteral("Date&Time Sync."), 19);
     Label8 = MakeLabel(client, "Label8", {40, 328}, QStringLiteral("Video Frame Size"), 19);
@@ -170,6 +188,14 @@ TForm1::TForm1(QWidget *parent) : TForm(QPoint(181, 142), QSize(929, 607), paren
             RadioButtonOf(group, choice)->setText(Latin1(choice.caption));
     FitContentToControls();
 
+    // Screen readers name each group and the date-and-time box by the label
+    // above it. Not as the label's buddy: "&" would then mark Alt+T, shown
+    // as an underlined T instead of the "&".
+    for (const GroupControls &group : groupControls)
+        (this->*group.box)->setAccessibleName((this->*group.title)->text());
+    Edit1->setAccessibleName(Label3->text());
+    Image1->setAccessibleName(QStringLiteral("Gear wheels"));
+
     // Keyboard order; within a group only the checked button is a tab stop.
     QWidget *const tabOrder[] = {Button1,       Button2,       Button3,       Edit1,         RadioButton13,
                                  RadioButton14, RadioButton15, RadioButton16, RadioButton17, RadioButton18,
@@ -177,6 +203,7 @@ TForm1::TForm1(QWidget *parent) : TForm(QPoint(181, 142), QSize(929, 607), paren
                                  RadioButton21, RadioButton22};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
         QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    new RadioGroupKeys(this);
     Button1->setFocus();
 
     // Qt calls into our handlers here; whatever escapes them is shown.

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Regenerates the pictures in this folder from gear.svg and gears.svg.
+# Regenerates the pictures in this folder from gear.svg. (The window draws
+# gears.svg itself, at the screen's pixel density.)
 # A developer's tool, not run by the build; commit what it writes.
 # Needs the Debian packages librsvg2-bin (rsvg-convert), icoutils (icotool)
 # and icnsutils (png2icns).
@@ -17,7 +18,6 @@ png() {
 for size in 32 64 128 256; do
     png gear.svg "$size" "gear-$size.png"
 done
-png gears.svg 64 gears-64.png
 
 # Windows icon: 16, 32 and 48 as bitmaps, 256 as an embedded PNG.
 png gear.svg 16 "$tmp/gear-16.png"

@@ -4,8 +4,11 @@
 # Usage: deps.sh [GROUP...]; each group named adds its packages to those.
 set -eu
 
-packages="cmake make g++ pkg-config qt6-base-dev libgtest-dev libgmock-dev
+packages="cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgtest-dev libgmock-dev
 fonts-dejavu-core fonts-liberation2 xvfb xdotool x11-utils openbox util-linux"
+# make test's screen reader check: a private session bus, the accessibility
+# bus and registry, and Debian's Python bindings to read the tree.
+packages="$packages dbus-daemon dbus-bin at-spi2-core python3-pyatspi"
 # make test's install check: the desktop entry and AppStream validators, groff
 # for the manual page, and GLib's gio to launch the "Open With" entry.
 packages="$packages desktop-file-utils appstream groff-base libglib2.0-bin"

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -69,9 +70,13 @@ private slots:
     void selectByLine_data();
     void selectByLine();
 
-    void focusStartsOnCreateAndTabsThroughTheChain();
+    void focusStartsOnCreate();
+    void tabStopsInBothDirections_data();
+    void tabStopsInBothDirections();
+    void tabStopStaysOnTheCheckedButton();
     void keysPressOnlyTheFocusedButton_data();
     void keysPressOnlyTheFocusedButton();
+    void arrowKeysMoveTheCheckWithinAGroup_data();
     void arrowKeysMoveTheCheckWithinAGroup();
 
     void errorBoxText_data();
@@ -179,8 +184,13 @@ void WindowTest::windowAsDesigned()
     QCOMPARE(form_->frameGeometry(), QRect(181, 142, 929, 607));
     QCOMPARE(form_->palette().color(QPalette::Window), QColor(166, 202, 240));
     QVERIFY(!form_->windowIcon().isNull());
-    QVERIFY(!form_->Image1->pixmap().isNull());
-    QCOMPARE(form_->Image1->pixmap().size(), QSize(64, 64));
+    // 64 pixels square at 100 %, drawn for the screen's density when scaled
+    // (window_tests_200), not a 64-pixel picture blown up.
+    const QPixmap picture = form_->Image1->pixmap();
+    QCOMPARE(picture.deviceIndependentSize(), QSizeF(64, 64));
+    QCOMPARE(picture.devicePixelRatio(), form_->devicePixelRatioF());
+    const QPoint rim = (QPointF(22, 45) * picture.devicePixelRatio()).toPoint(); // the larger wheel, below its hole
+    QCOMPARE(picture.toImage().pixelColor(rim).alpha(), 255);
     QCOMPARE(form_->Timer1->interval(), 1000);
     QVERIFY(form_->Timer1->isActive());
     QVERIFY(!form_->Label3->buddy()); // so "&" is shown, not a shortcut
@@ -311,54 +321,109 @@ void WindowTest::selectByLine()
     QCOMPARE(Checked(form_.get()), checked);
 }
 
-void WindowTest::focusStartsOnCreateAndTabsThroughTheChain()
+void WindowTest::focusStartsOnCreate()
 {
     form_->show();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
     QCOMPARE(QApplication::focusWidget(), form_->Button1);
+}
 
-    const QStringList chain{"Button2",       "Button3",       "Edit1",         "RadioButton13", "RadioButton17",
-                            "RadioButton19", "RadioButton23", "RadioButton21", "Button1"};
-    QStringList forward;
-    for (int i = 0; i < chain.size(); ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        forward << QApplication::focusWidget()->objectName();
+void WindowTest::tabStopsInBothDirections_data()
+{
+    QTest::addColumn<QStringList>("checked"); // checked before the window is shown
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<QStringList>("stops"); // from Button1 round to Button1
+
+    const QStringList defaults{"RadioButton13", "RadioButton17", "RadioButton19", "RadioButton23", "RadioButton21"};
+    const QStringList lastOfEach{"RadioButton14", "RadioButton18", "RadioButton20", "RadioButton25", "RadioButton22"};
+    const auto stops = [](const QStringList &groups) {
+        return QStringList{"Button2", "Button3", "Edit1"} + groups + QStringList{"Button1"};
+    };
+    const auto reversed = [](QStringList list) {
+        std::reverse(list.begin(), list.end() - 1); // Button1 stays the end of the round
+        return list;
+    };
+    // Shift+Tab straight after start is where Qt went wrong: no button of a
+    // group had had focus yet, so each of them was a stop.
+    QTest::newRow("Tab, defaults") << QStringList() << true << stops(defaults);
+    QTest::newRow("Shift+Tab, defaults") << QStringList() << false << reversed(stops(defaults));
+    QTest::newRow("Tab, later buttons checked") << lastOfEach << true << stops(lastOfEach);
+    QTest::newRow("Shift+Tab, later buttons checked") << lastOfEach << false << reversed(stops(lastOfEach));
+}
+
+void WindowTest::tabStopsInBothDirections()
+{
+    QFETCH(QStringList, checked);
+    QFETCH(bool, forward);
+    QFETCH(QStringList, stops);
+
+    for (const QString &name : checked)
+        form_->findChild<QRadioButton *>(name)->setChecked(true);
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QStringList visited;
+    for (qsizetype i = 0; i < stops.size(); ++i) {
+        // As X sends them: Shift+Tab is Backtab with Shift held.
+        if (forward)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        visited << QApplication::focusWidget()->objectName();
     }
-    QCOMPARE(forward, chain);
+    QCOMPARE(visited, stops);
+}
 
-    QStringList backward;
-    for (int i = 0; i < chain.size(); ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-        backward << QApplication::focusWidget()->objectName();
-    }
-    QStringList reversed(chain.rbegin() + 1, chain.rend());
-    reversed << "Button1";
-    QCOMPARE(backward, reversed);
+void WindowTest::tabStopStaysOnTheCheckedButton()
+{
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    const auto shiftTab = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier); };
 
-    // Only the checked radio button of a group is a tab stop.
+    // A click moves the stop along with the check.
     Click(form_->RadioButton15);
     form_->Edit1->setFocus();
     QTest::keyClick(form_->Edit1, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), form_->RadioButton15);
+
+    // A press released beside the button focuses it without checking it;
+    // the button leaves that release to its parent.
+    QTest::ignoreMessage(QtWarningMsg, "Mouse event \"MouseRelease\" not accepted by receiving widget");
+    QTest::mousePress(form_->RadioButton16, Qt::LeftButton, {}, QPoint(6, 8));
+    QTest::mouseRelease(form_->RadioButton16, Qt::LeftButton, {}, QPoint(-40, 8));
+    QCOMPARE(QApplication::focusWidget(), form_->RadioButton16);
+    QVERIFY(form_->RadioButton15->isChecked());
+    QTest::keyClick(form_->RadioButton16, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form_->RadioButton17);
+    shiftTab();
+    QCOMPARE(QApplication::focusWidget(), form_->RadioButton15);
+
+    // Checks set by the program move it too.
+    form_->SelectDefaults();
+    form_->Edit1->setFocus();
+    QTest::keyClick(form_->Edit1, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form_->RadioButton13);
 }
 
 void WindowTest::keysPressOnlyTheFocusedButton_data()
 {
     QTest::addColumn<QString>("focus");
     QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
     QTest::addColumn<QString>("pressed");
-    QTest::newRow("Enter on Exit") << "Button2" << int(Qt::Key_Return) << "Button2";
-    QTest::newRow("keypad Enter on Exit") << "Button2" << int(Qt::Key_Enter) << "Button2";
-    QTest::newRow("Space on Exit") << "Button2" << int(Qt::Key_Space) << "Button2";
-    QTest::newRow("Escape on Exit") << "Button2" << int(Qt::Key_Escape) << "";
-    QTest::newRow("Enter in the edit box") << "Edit1" << int(Qt::Key_Return) << "";
-    QTest::newRow("Enter on a radio button") << "RadioButton13" << int(Qt::Key_Return) << "";
+    const int none = Qt::NoModifier;
+    QTest::newRow("Enter on Exit") << "Button2" << int(Qt::Key_Return) << none << "Button2";
+    QTest::newRow("keypad Enter on Exit") << "Button2" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "Button2";
+    QTest::newRow("Space on Exit") << "Button2" << int(Qt::Key_Space) << none << "Button2";
+    QTest::newRow("Escape on Exit") << "Button2" << int(Qt::Key_Escape) << none << "";
+    QTest::newRow("Enter in the edit box") << "Edit1" << int(Qt::Key_Return) << none << "";
+    QTest::newRow("Enter on a radio button") << "RadioButton13" << int(Qt::Key_Return) << none << "";
 }
 
 void WindowTest::keysPressOnlyTheFocusedButton()
 {
     QFETCH(QString, focus);
     QFETCH(int, key);
+    QFETCH(int, modifiers);
     QFETCH(QString, pressed);
 
     form_->show();
@@ -369,21 +434,57 @@ void WindowTest::keysPressOnlyTheFocusedButton()
     auto *target = form_->findChild<QWidget *>(focus);
     target->setFocus();
     QCOMPARE(QApplication::focusWidget(), target);
-    QTest::keyClick(target, Qt::Key(key));
+    QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(clicked, pressed.isEmpty() ? QStringList() : QStringList{pressed});
     QCOMPARE(form_->isVisible(), pressed != "Button2"); // "Exit" closes the window
 }
 
+void WindowTest::arrowKeysMoveTheCheckWithinAGroup_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("to");
+
+    // Up and Left go back, Down and Right on, in the buttons' number order,
+    // round at both ends, in one-row and two-row groups alike.
+    const struct
+    {
+        const char *from;
+        Qt::Key key;
+        const char *to;
+    } moves[] = {
+        {"RadioButton13", Qt::Key_Right, "RadioButton14"}, {"RadioButton14", Qt::Key_Right, "RadioButton15"},
+        {"RadioButton14", Qt::Key_Down, "RadioButton15"},  {"RadioButton16", Qt::Key_Down, "RadioButton13"},
+        {"RadioButton13", Qt::Key_Up, "RadioButton16"},    {"RadioButton15", Qt::Key_Left, "RadioButton14"},
+        {"RadioButton17", Qt::Key_Down, "RadioButton18"},  {"RadioButton18", Qt::Key_Down, "RadioButton17"},
+        {"RadioButton17", Qt::Key_Up, "RadioButton18"},    {"RadioButton20", Qt::Key_Right, "RadioButton19"},
+        {"RadioButton19", Qt::Key_Left, "RadioButton20"},  {"RadioButton23", Qt::Key_Right, "RadioButton24"},
+        {"RadioButton24", Qt::Key_Down, "RadioButton25"},  {"RadioButton25", Qt::Key_Right, "RadioButton23"},
+        {"RadioButton23", Qt::Key_Up, "RadioButton25"},    {"RadioButton25", Qt::Key_Left, "RadioButton24"},
+        {"RadioButton21", Qt::Key_Left, "RadioButton22"},  {"RadioButton22", Qt::Key_Down, "RadioButton21"},
+    };
+    for (const auto &move : moves)
+        QTest::addRow("%s %s", move.from, QKeySequence(move.key).toString().toLatin1().constData())
+            << move.from << int(move.key) << move.to;
+}
+
 void WindowTest::arrowKeysMoveTheCheckWithinAGroup()
 {
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    QFETCH(QString, to);
+
     form_->show();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-    form_->RadioButton23->setFocus();
-    QTest::keyClick(form_->RadioButton23, Qt::Key_Right);
-    QTRY_VERIFY(form_->RadioButton24->isChecked());
-    QVERIFY(!form_->RadioButton23->isChecked());
-    QCOMPARE(Checked(form_.get()),
-             (QStringList{"RadioButton13", "RadioButton17", "RadioButton19", "RadioButton21", "RadioButton24"}));
+    auto *start = form_->findChild<QRadioButton *>(from);
+    Click(start);
+    QStringList expected = Checked(form_.get());
+    expected.replace(expected.indexOf(from), to);
+    expected.sort();
+
+    QTest::keyClick(start, Qt::Key(key));
+    QCOMPARE(QApplication::focusWidget()->objectName(), to);
+    QCOMPARE(Checked(form_.get()), expected);
 }
 
 void WindowTest::errorBoxText_data()

@@ -1,63 +1,48 @@
 #!/bin/bash
 # End-to-end cases: the real program under its own Xvfb, in a fresh card
-# folder, driven with xdotool as a user would. Every wait is bounded and
-# every process started here is ended by its id.
+# folder, driven with xdotool as a user would. Every wait is bounded and on a
+# condition, and every process started here is ended by its id.
 #
-#   e2e.sh CASE PROGRAM
-set -euo pipefail
+#   e2e.sh --list                  prints the name of every case, one a line
+#   e2e.sh CASE PROGRAM LAYOUT     runs one case; LAYOUT is the e2e-layout
+#                                  helper, which tells where controls are
+#
+# A case is a function named case_NAME (with "_" for "-"), or a row of the
+# keyboard table (named keys.NAME); --list finds both, and CMake reads the
+# list, so a case written here is a test.
+set -Eeuo pipefail
 
-case_name=$1
-program=$2
+# ---- Helpers ----------------------------------------------------------------
 
-for tool in Xvfb xdotool xwininfo xprop setpriv; do
-    command -v "$tool" >/dev/null || { echo "missing $tool (make deps installs it)" >&2; exit 1; }
-done
-
-work=$(mktemp -d)
-chmod 755 "$work"
-card=$work/card
-mkdir "$card"
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    chmod -R u+w "$work" 2>/dev/null || true
-    rm -rf "$work"
+# In a $(...) the shell around it fails next: the stderr is shown once, there.
+fail() {
+    echo "FAIL [$case_name]: $*" >&2
+    if [ "$BASH_SUBSHELL" -eq 0 ] && [ -s "$work/stderr" ]; then
+        echo "--- the program's stderr:" >&2
+        cat "$work/stderr" >&2
+    fi
+    exit 1
 }
-trap cleanup EXIT
 
-fail() { echo "FAIL [$case_name]: $*" >&2; exit 1; }
+# Runs a command until it succeeds, for at most $1 tenths of a second.
+wait_until() {
+    local tenths=$1
+    shift
+    for _ in $(seq "$tenths"); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
 
-# Client coordinates from the window design (the client area is the window
-# here: Xvfb has no window manager, so there is no frame).
-declare -A at=(
-    [720p@60]="302 400" [720p@30]="302 429" [Disable]="734 171" [Fine]="302 275"
-    [60Hz]="734 275" [Pale]="534 427" [Vivid]="734 395"
-    [Create]="208 520" [Exit]="452 520" [Default]="688 520"
-)
+alive() { kill -0 "$app_pid" 2>/dev/null; }
+not_alive() { ! alive; }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -ac 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
-
-# File permissions do not bind root: as root, run the program as nobody.
-run_as=()
-as_user() { :; }
-if [ "$(id -u)" -eq 0 ]; then
-    mkdir "$work/bin" "$work/home"
-    cp "$program" "$work/bin/"
-    program=$work/bin/$(basename "$program")
-    chown 65534:65534 "$card" "$work/home"
-    run_as=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$work/home")
-    as_user() { chown 65534:65534 "$@"; }
-fi
-
-app_pid=
 start() {
-    (cd "$card" && exec "${run_as[@]}" "$program" 2>"$work/stderr") &
+    # No session bus: D-Bus would start one for the program (dbus-launch
+    # --autolaunch), which outlives the case.
+    (cd "$card" && DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus" XDG_RUNTIME_DIR="$work/runtime" \
+        exec "${run_as[@]}" "$program" 2>>"$work/stderr") &
     app_pid=$!
     pids+=("$app_pid")
 }
@@ -71,34 +56,41 @@ window() {
 }
 main_window() { window 'Vantrel Setup Ver1\.0$'; }
 error_box() { window '^vantrel-setup$'; }
+no_window() { ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
 
 key() { xdotool windowfocus --sync "$1"; xdotool key "$2"; }
-click() { xdotool mousemove --window "$1" --sync ${at[$2]} click 1; }
+click() {
+    [ -n "${at[$2]:-}" ] || fail "no control named $2"
+    # shellcheck disable=SC2086 # "X Y"
+    xdotool mousemove --window "$1" --sync ${at[$2]} click 1
+}
 
 # Waits for the program to end and checks its exit status.
 ended() {
-    for _ in $(seq 100); do
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$app_pid" 2>/dev/null && fail "the program did not end"
+    wait_until 100 not_alive || fail "the program did not end"
     local status=0
     wait "$app_pid" || status=$?
     [ "$status" -eq 0 ] || fail "exit status $status"
 }
 
-still_running() {
-    sleep 0.5
-    kill -0 "$app_pid" 2>/dev/null || fail "the window closed"
-    main_window >/dev/null
+# After an error box: the box is gone, the program runs on with its window.
+still_open() {
+    wait_until 50 no_window '^vantrel-setup$' || fail "the error box stayed"
+    alive || fail "the program ended"
+    no_window 'Vantrel Setup Ver1\.0$' && fail "the window closed"
+    return 0
 }
 
-put() { printf "$2" >"$card/$1"; as_user "$card/$1"; }
+# Data goes through %b, never into the format: "\r\n" is wanted, "%" is not.
+put() { printf '%b' "$2" >"$card/$1"; as_user "$card/$1"; }
+# Bytes as sed's l shows them: \r for CR, $ for each line's end.
+shown() { sed -n 'l 0' | tr -d '\n'; }
 bytes_are() {
     local expected
-    expected=$(printf "$2" | od -An -c)
+    expected=$(printf '%b' "$2" | od -An -c)
     [ -f "$card/$1" ] || fail "$1 was not written"
-    [ "$(od -An -c <"$card/$1")" = "$expected" ] || fail "$1 holds: $(od -An -c <"$card/$1")"
+    [ "$(od -An -c <"$card/$1")" = "$expected" ] ||
+        fail "$1 holds $(shown <"$card/$1"), not $(printf '%b' "$2" | shown)"
 }
 no_files() {
     [ -z "$(ls -A "$card")" ] || fail "files were written: $(ls -A "$card")"
@@ -135,8 +127,10 @@ short_file_is_reported() {
     bytes_are "Save Config.txt" "$2"
 }
 
-case "$case_name" in
-enter-writes-defaults)
+# ---- Cases ------------------------------------------------------------------
+
+case_enter_writes_defaults() {
+    local before w
     before=$(date '+%Y/%m/%d-%H:%M:%S')
     start
     w=$(main_window)
@@ -145,8 +139,10 @@ enter-writes-defaults)
     ended
     config_is_defaults_between "$before"
     bytes_are "Save Config.txt" "$defaults"
-    ;;
-saved-choices-are-selected)
+}
+
+case_saved_choices_are_selected() {
+    local w
     put "Save Config.txt" "$picked"
     start
     w=$(main_window)
@@ -155,12 +151,15 @@ saved-choices-are-selected)
     ended
     bytes_are "Save Config.txt" "$picked"
     grep -q $'^TimeStamp=3\r$' "$card/usercfg.txt" || fail "usercfg.txt lacks TimeStamp=3"
-    ;;
-clicked-choices-are-written)
+}
+
+case_clicked_choices_are_written() {
+    local w choice
     start
     w=$(main_window)
-    for choice in 720p@60 Disable Fine 60Hz Pale; do click "$w" "$choice"; done
-    click "$w" Create
+    # 720p@60, Disable, Fine, 60Hz, Pale
+    for choice in RadioButton14 RadioButton18 RadioButton20 RadioButton22 RadioButton25; do click "$w" "$choice"; done
+    click "$w" Button1
     ended
     bytes_are "Save Config.txt" "$picked"
     [ "$(sed -n 1p "$card/usercfg.txt")" = $'VideoSize=3\r' ] || fail "first line of usercfg.txt"
@@ -169,89 +168,272 @@ clicked-choices-are-written)
     start
     w=$(main_window)
     caption_is "$w" "Vantrel Setup Ver1.0"
-    click "$w" Exit
+    click "$w" Button2
     ended
-    ;;
-exit-writes-nothing)
+}
+
+case_exit_writes_nothing() {
+    local w
     start
     w=$(main_window)
-    click "$w" 720p@60
-    click "$w" Exit
+    click "$w" RadioButton14
+    click "$w" Button2
     ended
     no_files
-    ;;
-default-setting-writes-defaults)
+}
+
+case_default_setting_writes_defaults() {
+    local w before
     put "Save Config.txt" "$picked"
     start
     w=$(main_window)
-    click "$w" 720p@30
-    click "$w" Vivid
+    click "$w" RadioButton16 # 720p@30
+    click "$w" RadioButton24 # Vivid
     before=$(date '+%Y/%m/%d-%H:%M:%S')
-    click "$w" Default
+    click "$w" Button3
     ended
     config_is_defaults_between "$before"
     bytes_are "Save Config.txt" "$defaults"
-    ;;
-empty-file-is-reported)
+}
+
+case_empty_file_is_reported() {
     short_file_is_reported "" "$defaults"
-    ;;
-three-line-file-is-reported)
+}
+
+case_three_line_file_is_reported() {
     # Color comes last in the load, so "Color=1" is not reached.
     short_file_is_reported 'VideoSize=2\r\nColor=1\r\nTimeStamp=3' \
         'VideoSize=2\r\nColor=0\r\nTimeStamp=3\r\nVideoQuality=0\r\nFlicker=0'
-    ;;
-read-only-folder-keeps-window-open)
+}
+
+case_read_only_folder_keeps_window_open() {
+    local w
     chmod 555 "$card"
     start
     w=$(main_window)
     key "$w" Return
     key "$(error_box)" Return
-    still_running
+    still_open
     no_files
-    click "$w" Exit
+    # Once the card can be written, the same button writes both files.
+    chmod 755 "$card"
+    key "$w" Return
     ended
-    ;;
-read-only-usercfg-is-kept)
+    bytes_are "Save Config.txt" "$defaults"
+    [ -f "$card/usercfg.txt" ] || fail "usercfg.txt was not written"
+}
+
+case_read_only_usercfg_is_kept() {
+    local w
     put usercfg.txt 'old camera settings'
     chmod 444 "$card/usercfg.txt"
     start
     w=$(main_window)
     key "$w" Return
     key "$(error_box)" Return
-    still_running
+    still_open
     bytes_are usercfg.txt 'old camera settings'
     bytes_are "Save Config.txt" "$defaults"
-    click "$w" Exit
+    click "$w" Button2
     ended
-    ;;
-outer-frame-as-designed)
+}
+
+# Whether a window manager runs: it marks the root window.
+wm_running() { [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *'window id'* ]]; }
+
+# Whether window $1's outer frame, as the window manager tells its edges, is
+# where the design puts it; sets outer to what it is.
+outer=
+frame_as_designed() {
+    local left right top bottom info x y width height
+    read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS |
+        sed -n 's/.* = \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\)$/\1 \2 \3 \4/p') || true
+    [ -n "${bottom:-}" ] || return 1
+    info=$(xwininfo -id "$1")
+    x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+    y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+    width=$(sed -n 's/^ *Width: *//p' <<<"$info")
+    height=$(sed -n 's/^ *Height: *//p' <<<"$info")
+    outer="$((x - left)),$((y - top)) $((width + left + right))x$((height + top + bottom))"
+    [ "$outer" = "181,142 929x607" ]
+}
+
+case_outer_frame_as_designed() {
     # With a window manager the frame's size is known only after mapping.
     command -v openbox >/dev/null || fail "missing openbox (make deps installs it)"
     openbox >/dev/null 2>&1 &
     pids+=($!)
-    sleep 0.5
+    wait_until 100 wm_running || fail "openbox did not start"
+    start
+    local w
+    w=$(main_window)
+    wait_until 50 frame_as_designed "$w" || fail "outer frame at $outer"
+    click "$w" Button2
+    ended
+}
+
+# ---- Keyboard cases ---------------------------------------------------------
+# One row a case: name | Save Config.txt at start | keys | Save Config.txt
+# written. A selection is its five codes in the file's order (VideoSize,
+# Color, TimeStamp, VideoQuality, Flicker); "-" at start is no file (the
+# defaults, 0 0 1 0 0), "-" as written is none: the program ended without
+# writing. Keys are xdotool's names, KEY*N is N presses, click:NAME clicks a
+# control. The stops of Tab from Button1 ("Create configuration file"):
+# Button2 ("Exit"), Button3 ("Default setting"), Edit1, then the checked
+# button of Video Frame Size (13-16), Time Stamp (17, 18), Video Quality
+# (19, 20), Color (23-25), Optical Sourec Freq. (21, 22).
+keyboard=(
+    # Shift+Tab from every stop lands on the one before. What is written
+    # shows where: Space presses a button, Down checks a group's next
+    # button, and from the date-and-time box Tab goes back into a group.
+    "shift-tab-from-create        | -         | shift+Tab Down click:Button1           | 0 0 1 0 1"
+    "shift-tab-from-exit          | 3 2 3 1 1 | Tab shift+Tab space                    | 3 2 3 1 1"
+    "shift-tab-from-default       | 3 2 3 1 1 | Tab*2 shift+Tab space                  | -"
+    "shift-tab-from-edit          | 3 2 3 1 1 | Tab*3 shift+Tab space                  | 0 0 1 0 0"
+    "shift-tab-from-video-size    | 3 2 3 1 1 | Tab*4 shift+Tab Tab Down click:Button1 | 1 2 3 1 1"
+    "shift-tab-from-time-stamp    | 3 2 3 1 1 | Tab*5 shift+Tab Down click:Button1     | 1 2 3 1 1"
+    "shift-tab-from-video-quality | 3 2 3 1 1 | Tab*6 shift+Tab Down click:Button1     | 3 2 1 1 1"
+    "shift-tab-from-color         | 3 2 3 1 1 | Tab*7 shift+Tab Down click:Button1     | 3 2 3 0 1"
+    "shift-tab-from-optical-freq  | 3 2 3 1 1 | Tab*8 shift+Tab Down click:Button1     | 3 0 3 1 1"
+    # Round the window, moving the check in each group on the way.
+    "tab-round                    | 3 2 3 1 1 | Tab*4 Down Tab Down Tab Down Tab Down Tab Down Tab space | 1 0 1 0 0"
+    "shift-tab-round              | 3 2 3 1 1 | shift+Tab Down shift+Tab Down shift+Tab Down shift+Tab Down shift+Tab Down shift+Tab*4 space | 1 0 1 0 0"
+    # Arrows move the check round a group, in two rows or one.
+    "up-wraps-video-size          | -         | Tab*4 Up click:Button1                 | 2 0 1 0 0"
+    "down-wraps-video-size        | -         | Tab*4 Down*5 click:Button1             | 3 0 1 0 0"
+    "left-wraps-color             | -         | Tab*7 Left*2 click:Button1             | 0 1 1 0 0"
+    "right-wraps-color            | -         | Tab*7 Right*5 click:Button1            | 0 2 1 0 0"
+    "up-wraps-time-stamp          | -         | Tab*5 Up click:Button1                 | 0 0 3 0 0"
+    "down-wraps-optical-freq      | -         | Tab*8 Down*3 click:Button1             | 0 0 1 0 1"
+    "right-left-video-quality     | -         | Tab*6 Right Right Left click:Button1   | 0 0 1 1 0"
+    # The stop follows the check, moved by arrows or by the mouse.
+    "tab-back-to-moved-check      | -         | Tab*4 Right Tab shift+Tab Down click:Button1 | 1 0 1 0 0"
+    "tab-back-to-clicked-check    | -         | click:RadioButton16 Tab shift+Tab Up click:Button1 | 1 0 1 0 0"
+)
+
+# The bytes of Save Config.txt for five codes.
+selection_file() {
+    local codes
+    read -ra codes <<<"$1"
+    [ "${#codes[@]}" -eq 5 ] || fail "not five codes: $1"
+    printf 'VideoSize=%s\\r\\nColor=%s\\r\\nTimeStamp=%s\\r\\nVideoQuality=%s\\r\\nFlicker=%s' "${codes[@]}"
+}
+
+trim() {
+    local text=$1
+    text=${text#"${text%%[![:space:]]*}"}
+    echo "${text%"${text##*[![:space:]]}"}"
+}
+
+keyboard_case() {
+    local row name before keys written w token count tokens
+    for row in "${keyboard[@]}"; do
+        IFS='|' read -r name before keys written <<<"$row"
+        [ "$(trim "$name")" = "$1" ] && break
+    done
+    before=$(trim "$before")
+    written=$(trim "$written")
+    [ "$before" = - ] || put "Save Config.txt" "$(selection_file "$before")"
     start
     w=$(main_window)
-    outer=
-    for _ in $(seq 50); do
-        read -r left right top bottom < <(xprop -id "$w" _NET_FRAME_EXTENTS | sed -n 's/.* = \([0-9]*\), \([0-9]*\), \([0-9]*\), \([0-9]*\)$/\1 \2 \3 \4/p') || true
-        if [ -n "${bottom:-}" ]; then
-            info=$(xwininfo -id "$w")
-            x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
-            y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
-            width=$(sed -n 's/^ *Width: *//p' <<<"$info")
-            height=$(sed -n 's/^ *Height: *//p' <<<"$info")
-            outer="$((x - left)),$((y - top)) $((width + left + right))x$((height + top + bottom))"
-            [ "$outer" = "181,142 929x607" ] && break
-        fi
-        sleep 0.1
+    xdotool windowfocus --sync "$w"
+    read -ra tokens <<<"$keys"
+    for token in "${tokens[@]}"; do
+        case $token in
+        click:*) click "$w" "${token#click:}" ;;
+        *\**)
+            count=${token#*\*}
+            for _ in $(seq "$count"); do xdotool key "${token%\**}"; done
+            ;;
+        *) xdotool key "$token" ;;
+        esac
     done
-    [ "$outer" = "181,142 929x607" ] || fail "outer frame at $outer"
-    click "$w" Exit
     ended
-    ;;
-*)
-    fail "no such case"
-    ;;
+    if [ "$written" = - ]; then
+        [ -f "$card/usercfg.txt" ] && fail "usercfg.txt was written"
+        if [ "$before" = - ]; then
+            no_files
+        else
+            bytes_are "Save Config.txt" "$(selection_file "$before")"
+        fi
+    else
+        bytes_are "Save Config.txt" "$(selection_file "$written")"
+    fi
+}
+
+list_cases() {
+    local row
+    declare -F | sed -n 's/^declare -f case_//p' | tr _ -
+    for row in "${keyboard[@]}"; do
+        echo "keys.$(trim "${row%%|*}")"
+    done
+}
+
+# ---- Running one case -------------------------------------------------------
+
+if [ "${1:-}" = --list ]; then
+    list_cases
+    exit 0
+fi
+[ $# -eq 3 ] || { echo "usage: e2e.sh --list | e2e.sh CASE PROGRAM LAYOUT" >&2; exit 2; }
+case_name=$1
+program=$2
+layout=$3
+work=
+grep -qxF -- "$case_name" <<<"$(list_cases)" || { echo "FAIL [$case_name]: no such case" >&2; exit 1; }
+
+for tool in Xvfb xdotool xwininfo xprop setpriv; do
+    command -v "$tool" >/dev/null || { echo "missing $tool (make deps installs it)" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+chmod 755 "$work"
+card=$work/card
+mkdir "$card"
+pids=()
+cleanup() {
+    local pid
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true # reaped here, not left to init
+    done
+    chmod -R u+w "$work" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'fail "line $LINENO: $BASH_COMMAND failed"' ERR
+
+# Qt's runtime folders (Qt warns without one), for the helper and the program.
+mkdir -m 700 "$work/runtime" "$work/runtime-layout"
+
+# Where each control is clicked, from the window code itself.
+declare -A at=()
+while read -r name x y; do
+    at[$name]="$x $y"
+done < <(XDG_RUNTIME_DIR="$work/runtime-layout" "$layout")
+[ -n "${at[Button1]:-}" ] || fail "no layout from $layout"
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -ac 3>"$work/display" 2>/dev/null &
+pids+=($!)
+wait_until 50 test -s "$work/display" || fail "Xvfb did not start"
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
+
+# File permissions do not bind root: as root, run the program as nobody.
+run_as=()
+as_user() { :; }
+if [ "$(id -u)" -eq 0 ]; then
+    mkdir "$work/bin" "$work/home"
+    cp "$program" "$work/bin/"
+    program=$work/bin/$(basename "$program")
+    chown 65534:65534 "$card" "$work/home" "$work/runtime"
+    run_as=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$work/home")
+    as_user() { chown 65534:65534 "$@"; }
+fi
+
+app_pid=
+case $case_name in
+keys.*) keyboard_case "${case_name#keys.}" ;;
+*) "case_${case_name//-/_}" ;;
 esac
 echo "PASS [$case_name]"

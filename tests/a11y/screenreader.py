@@ -1,0 +1,122 @@
+"""What a screen reader hears from vantrel-setup, read over AT-SPI.
+
+Finds the application by name on the accessibility bus and walks its tree
+in order, as a screen reader's review does, turning every object into the
+line that is spoken for it: name, role, and for a radio button the group
+it is in (the name of its panel, which Orca reads first) and its state.
+Layout containers without a role of their own (fillers) are skipped, as
+Orca skips them. Every wait is bounded: at most TIMEOUT seconds.
+
+    screenreader.py APPLICATION-NAME
+"""
+
+import sys
+import time
+
+import pyatspi
+
+TIMEOUT = 20.0
+
+# The window with the defaults checked, in the order of its tree.
+EXPECTED = [
+    "Configuration Utility for Vantrel, label",
+    "Gear wheels, image",
+    "Date&Time Sync., label",
+    "Video Frame Size, label",
+    "Time Stamp, label",
+    "Video Quality, label",
+    "Optical Sourec Freq., label",
+    "Color, label",
+    "Create configuration file, push button",
+    "Exit, push button",
+    "Default setting, push button",
+    "Date&Time Sync., text",
+    "Video Frame Size, panel",
+    "Video Frame Size: 1296p@30, radio button, checked",
+    "Video Frame Size: 720p@60, radio button, not checked",
+    "Video Frame Size: 1080p@30, radio button, not checked",
+    "Video Frame Size: 720p@30, radio button, not checked",
+    "Time Stamp, panel",
+    "Time Stamp: Enable, radio button, checked",
+    "Time Stamp:  Disable, radio button, not checked",
+    "Video Quality, panel",
+    "Video Quality: Super Fine, radio button, checked",
+    "Video Quality: Fine, radio button, not checked",
+    "Color, panel",
+    "Color: Natural, radio button, checked",
+    "Color: Vivid, radio button, not checked",
+    "Color: Pale, radio button, not checked",
+    "Optical Sourec Freq., panel",
+    "Optical Sourec Freq.: 50Hz, radio button, checked",
+    "Optical Sourec Freq.: 60Hz, radio button, not checked",
+]
+
+
+def find_application(name):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for application in desktop:
+        if application is not None and application.name == name:
+            return application
+    return None
+
+
+def group_of(node):
+    """The name of the nearest panel around node, "" without one."""
+    parent = node.parent
+    while parent is not None and parent.getRole() != pyatspi.ROLE_APPLICATION:
+        if parent.getRole() == pyatspi.ROLE_PANEL:
+            return parent.name
+        parent = parent.parent
+    return ""
+
+
+def spoken(node):
+    role = node.getRole()
+    line = f"{node.name}, {node.getRoleName()}"
+    if role == pyatspi.ROLE_RADIO_BUTTON:
+        checked = node.getState().contains(pyatspi.STATE_CHECKED)
+        line = f"{group_of(node)}: {line}, {'checked' if checked else 'not checked'}"
+    return line
+
+
+def heard(node):
+    lines = []
+    for child in node:
+        if child is None:
+            continue
+        if child.getRole() != pyatspi.ROLE_FILLER:
+            lines.append(spoken(child))
+        lines.extend(heard(child))
+    return lines
+
+
+def main(name):
+    deadline = time.monotonic() + TIMEOUT
+    application = None
+    lines = []
+    # The tree is built as the window is shown: wait until it is complete.
+    while time.monotonic() < deadline:
+        try:
+            application = application or find_application(name)
+            if application is not None:
+                lines = heard(application)
+                if lines == EXPECTED:
+                    print("\n".join(lines))
+                    return 0
+        except Exception as error:  # an object gone while it was read: read again
+            lines = [f"(reading failed: {error})"]
+        time.sleep(0.2)
+
+    if application is None:
+        print(f"no application named {name!r} on the accessibility bus", file=sys.stderr)
+        return 1
+    print("heard:", *lines, sep="\n  ", file=sys.stderr)
+    missing = [line for line in EXPECTED if line not in lines]
+    extra = [line for line in lines if line not in EXPECTED]
+    print("missing:", *missing, sep="\n  ", file=sys.stderr)
+    print("not expected:", *extra, sep="\n  ", file=sys.stderr)
+    return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1]))
