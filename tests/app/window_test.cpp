@@ -86,8 +86,7 @@ private slots:
     void errorsEscapingHandlersAreShown();
 
     void displayShowsBlanksUntilTheFirstTick();
-    void displayText_data();
-    void displayText();
+    void displayShowsTheClock();
     void displayReplacesTypedTextAtTheNextTick();
 
 private:
@@ -295,18 +294,10 @@ void WindowTest::selectByLine_data()
                            << "VideoSize=2" << videoSize2;
     QTest::newRow("exact, last group") << "Color"
                                        << "Color=2" << color2;
-    QTest::newRow("lower case") << "VideoSize"
-                                << "videosize=2" << defaults;
-    QTest::newRow("trailing blank") << "VideoSize"
-                                    << "VideoSize=2 " << defaults;
-    QTest::newRow("leading blank") << "VideoSize"
-                                   << " VideoSize=2" << defaults;
-    QTest::newRow("blanks around =") << "VideoSize"
-                                     << "VideoSize = 2" << defaults;
-    QTest::newRow("leading zero") << "VideoSize"
-                                  << "VideoSize=02" << defaults;
-    QTest::newRow("empty") << "VideoSize"
-                           << "" << defaults;
+    // Which texts match is the settings table's matter, with its cases there;
+    // here, that a text matching nothing leaves the radio buttons alone.
+    QTest::newRow("no match") << "VideoSize"
+                              << "videosize=2" << defaults;
     QTest::newRow("other group's key") << "Color"
                                        << "Flicker=1" << defaults;
 }
@@ -558,23 +549,13 @@ void WindowTest::displayShowsBlanksUntilTheFirstTick()
     QVERIFY(!form_->Edit1->isReadOnly());
 }
 
-void WindowTest::displayText_data()
+// The text's format has its cases with the settings; here, that a tick puts
+// the clock's time into the box in that format.
+void WindowTest::displayShowsTheClock()
 {
-    QTest::addColumn<int>("hour");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("midnight") << 0 << "       2017:01:03  00:05:09";
-    QTest::newRow("one in the afternoon") << 13 << "       2017:01:03  13:05:09";
-    QTest::newRow("single digits") << 9 << "       2017:01:03  09:05:09";
-}
-
-void WindowTest::displayText()
-{
-    QFETCH(int, hour);
-    QFETCH(QString, text);
-    Clock::SetSource([hour] { return LocalDateTime{2017, 1, 3, hour, 5, 9}; });
+    Clock::SetSource([] { return LocalDateTime{2017, 1, 3, 9, 5, 0}; });
     form_->Timer1Timer(form_->Timer1);
-    QCOMPARE(form_->Edit1->text(), text);
-    QCOMPARE(form_->Edit1->text().size(), 27);
+    QCOMPARE(form_->Edit1->text(), QStringLiteral("       2017:01:03  09:05:00"));
 }
 
 void WindowTest::displayReplacesTypedTextAtTheNextTick()
