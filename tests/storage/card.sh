@@ -107,8 +107,10 @@ error_box() { window '^vantrel-setup$'; }
 no_error_box() { ! xdotool search --onlyvisible --name '^vantrel-setup$' >/dev/null 2>&1; }
 
 key() { xdotool windowfocus --sync "$1" && xdotool key "$2"; }
-# Clicks Exit at its point in the window design.
-exit_button() { xdotool mousemove --window "$1" --sync 452 520 click 1; }
+# Exit by the keyboard, as no place on the screen needs knowing: the focus
+# is back on "Create configuration file" once the error box is gone, and
+# Tab moves it to "Exit".
+exit_button() { key "$1" Tab && xdotool key space; }
 
 # The error box appears; Return closes it. (Its text cannot be read here
 # without the accessibility stack: QMessageBox copies it only on Windows.)
@@ -192,22 +194,27 @@ writes_both() {
     entries_are usercfg.txt "Save Config.txt"
 }
 
-# Nothing fits: both files are reported, the old ones stay whole and the
-# window stays open; once there is room the same window writes both.
-full_then_freed() {
-    local w before
+# Enter is refused: the error box comes, is closed, and the window stays
+# open with usercfg.txt as it was. Leaves the window's id in $win.
+enter_is_refused() {
     start
     main_window
-    w=$win
-    key "$w" Return
+    key "$win" Return
     error_box_closed
     still_open
     bytes_are usercfg.txt "$old_config"
+}
+
+# Nothing fits: both files are reported, the old ones stay whole and the
+# window stays open; once there is room the same window writes both.
+full_then_freed() {
+    local before
+    enter_is_refused
     bytes_are "Save Config.txt" "$old_saved"
     entries_are usercfg.txt "Save Config.txt" video.mp4
     rm "$card/video.mp4"
     now before
-    key "$w" Return
+    key "$win" Return
     ended
     config_is_defaults_since "$before"
     bytes_are "Save Config.txt" "$defaults"
@@ -217,33 +224,19 @@ full_then_freed() {
 # A card whose lock switch is on (mounted read-only): both files reported,
 # the old ones kept, the window open until the user leaves.
 nothing_written() {
-    local w
-    start
-    main_window
-    w=$win
-    key "$w" Return
-    error_box_closed
-    still_open
-    bytes_are usercfg.txt "$old_config"
+    enter_is_refused
     bytes_are "Save Config.txt" "$old_saved"
     entries_are usercfg.txt "Save Config.txt"
-    exit_button "$w"
+    exit_button "$win"
     ended
 }
 
 # A usercfg.txt the user made read-only is kept; the other file is written.
 read_only_usercfg_kept() {
-    local w
-    start
-    main_window
-    w=$win
-    key "$w" Return
-    error_box_closed
-    still_open
-    bytes_are usercfg.txt "$old_config"
+    enter_is_refused
     bytes_are "Save Config.txt" "$defaults"
     entries_are usercfg.txt "Save Config.txt"
-    exit_button "$w"
+    exit_button "$win"
     ended
 }
 
