@@ -89,8 +89,9 @@ lint-cppcheck: lint-deps
 # ---- Sanitizer build: `make test-sanitize`, part of `make test` ------------
 # The unit and widget tests again, built in build-asan with AddressSanitizer,
 # LeakSanitizer and UndefinedBehaviorSanitizer; any finding fails its test.
-# The e2e tests (label e2e) drive the program under Xvfb and run in the
-# normal build only. tests/lsan.supp is read from a copy in /tmp, since the
+# The e2e and card tests (labels e2e, storage) drive the whole program and
+# run in the normal build only: in user-mode Linux, AddressSanitizer cannot
+# place its shadow memory. tests/lsan.supp is read from a copy in /tmp, since the
 # tests that run as nobody may not reach the work tree.
 ASAN_BUILD ?= build-asan
 SANITIZER_OPTIONS = \
@@ -105,7 +106,7 @@ test-sanitize: deps $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	supp=$$(mktemp /tmp/vantrel-lsan.XXXXXX) && cp tests/lsan.supp "$$supp" && chmod 644 "$$supp" && \
 	status=0 && $(SANITIZER_OPTIONS) LSAN_OPTIONS=suppressions=$$supp \
-		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE e2e || status=$$?; \
+		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE 'e2e|storage' || status=$$?; \
 	rm -f "$$supp"; exit $$status
 
 # ---- Fuzzing: `make fuzz`, and `make fuzz-smoke` as part of `make test` ----
