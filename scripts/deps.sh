@@ -11,6 +11,9 @@ fonts-dejavu-core fonts-liberation2 xvfb xdotool x11-utils openbox util-linux"
 packages="$packages desktop-file-utils appstream groff-base libglib2.0-bin"
 # The write path's fault tests: libfiu's POSIX wrappers make system calls fail.
 packages="$packages libfiu-dev fiu-utils"
+# make test's Windows run: the mingw-w64 cross compiler (posix threads),
+# GoogleTest's sources to build with it, and 64-bit Wine to run the tests.
+packages="$packages g++-mingw-w64-x86-64-posix googletest wine wine64"
 
 # ---- Optional groups --------------------------------------------------------
 # lint: the checkers of `make lint` (its compile database is made with clang,
