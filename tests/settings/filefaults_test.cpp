@@ -106,13 +106,8 @@ TEST_P(FailingStep, KeepsTheOldFilesAndReportsEachFile)
 
     {
         const Fault fault(c.point, c.error, c.failOnCall);
-        try {
-            WriteConfigurationFiles(DefaultSelection, {2016, 6, 5, 9, 7, 3});
-            ADD_FAILURE() << "the failure went unreported";
-        } catch (const EFWriteError &e) {
-            EXPECT_EQ(e.Message(), std::string("Cannot write usercfg.txt: ") + c.reason +
-                                       ".\nCannot write Save Config.txt: " + c.reason);
-        }
+        EXPECT_EQ(FailureOfWritingBoth(), std::string("Cannot write usercfg.txt: ") + c.reason +
+                                              ".\nCannot write Save Config.txt: " + c.reason);
     }
     EXPECT_EQ(ReadAll("usercfg.txt"), oldConfiguration);
     EXPECT_EQ(ReadAll("Save Config.txt"), oldSelections);

@@ -60,12 +60,7 @@ TEST_F(WriteWholeFileTest, ConfigurationFilesAreBothWritten)
 TEST_F(WriteWholeFileTest, AFailedConfigurationFileStillLetsTheSavedSelectionsBeWritten)
 {
     ASSERT_TRUE(std::filesystem::create_directory("usercfg.txt"));
-    try {
-        WriteConfigurationFiles(DefaultSelection, {2016, 6, 5, 9, 7, 3});
-        FAIL() << "the failure went unreported";
-    } catch (const EFWriteError &e) {
-        EXPECT_EQ(e.Message(), "Cannot write usercfg.txt: " + FolderReason());
-    }
+    EXPECT_EQ(FailureOfWritingBoth(), "Cannot write usercfg.txt: " + FolderReason());
     EXPECT_EQ(ReadAll("Save Config.txt").size(), 60U);
 }
 
@@ -79,12 +74,7 @@ TEST_F(WriteWholeFileTest, WhoeverRunsReadOnlyFileIsLeftAsItWas)
 {
     WriteRaw("usercfg.txt", "old content, longer than the new");
     ASSERT_TRUE(MakeReadOnly("usercfg.txt"));
-    try {
-        WriteConfigurationFiles(DefaultSelection, {2016, 6, 5, 9, 7, 3});
-        FAIL() << "the failure went unreported";
-    } catch (const EFWriteError &e) {
-        EXPECT_EQ(e.Message(), "Cannot write usercfg.txt: " + AccessDeniedReason());
-    }
+    EXPECT_EQ(FailureOfWritingBoth(), "Cannot write usercfg.txt: " + AccessDeniedReason());
     EXPECT_EQ(ReadAll("usercfg.txt"), "old content, longer than the new");
     EXPECT_EQ(ReadAll("Save Config.txt").size(), 60U);
     EXPECT_EQ(Entries(), (std::vector<std::string>{"Save Config.txt", "usercfg.txt"}));

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "errors.h"
+#include "filestore.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -100,4 +103,17 @@ inline std::string ReadAll(const char *name)
 inline void WriteRaw(const char *name, const std::string &bytes)
 {
     std::ofstream(name, std::ios::binary) << bytes;
+}
+
+// Writes both files of the defaults, as the window's commands do; returns
+// the message naming each file that could not be written, or "" when both
+// were.
+inline std::string FailureOfWritingBoth()
+{
+    try {
+        WriteConfigurationFiles(DefaultSelection, {2016, 6, 5, 9, 7, 3});
+    } catch (const EFWriteError &e) {
+        return e.Message();
+    }
+    return "";
 }

@@ -32,13 +32,8 @@ TEST_F(WriteWholeFileTest, WhoeverRunsSymbolicLinksAreLeftAsTheyAre)
     WriteRaw(target.c_str(), "the user's own file");
     ASSERT_EQ(::symlink(target.c_str(), "usercfg.txt"), 0);
     ASSERT_EQ(::symlink(target.c_str(), "Save Config.txt"), 0);
-    try {
-        WriteConfigurationFiles(DefaultSelection, {2016, 6, 5, 9, 7, 3});
-        FAIL() << "the failure went unreported";
-    } catch (const EFWriteError &e) {
-        EXPECT_EQ(e.Message(), "Cannot write usercfg.txt: Permission denied.\n"
-                               "Cannot write Save Config.txt: Permission denied");
-    }
+    EXPECT_EQ(FailureOfWritingBoth(), "Cannot write usercfg.txt: Permission denied.\n"
+                                      "Cannot write Save Config.txt: Permission denied");
     EXPECT_EQ(ReadAll(target.c_str()), "the user's own file");
     for (const char *link : {"usercfg.txt", "Save Config.txt"})
         EXPECT_EQ(std::filesystem::read_symlink(link).string(), target) << link;
@@ -58,13 +53,8 @@ TEST_F(WriteWholeFileTest, UnprivilegedReadOnlyFolderGetsNoFile)
     EXPECT_EQ(ReadAll("Save Config.txt"), "old");
     EXPECT_EQ(Entries(), std::vector<std::string>{"Save Config.txt"});
 
-    try {
-        WriteConfigurationFiles(DefaultSelection, {2016, 6, 5, 9, 7, 3});
-        FAIL() << "the failure went unreported";
-    } catch (const EFWriteError &e) {
-        EXPECT_EQ(e.Message(), "Cannot write usercfg.txt: Permission denied.\n"
-                               "Cannot write Save Config.txt: Permission denied");
-    }
+    EXPECT_EQ(FailureOfWritingBoth(), "Cannot write usercfg.txt: Permission denied.\n"
+                                      "Cannot write Save Config.txt: Permission denied");
     EXPECT_EQ(ReadAll("Save Config.txt"), "old");
 }
 

@@ -60,14 +60,10 @@ TEST_F(WriteWholeFileTest, SymbolicLinksAreLeftAsTheyAre)
         !IsReparsePoint(L"Save Config.txt"))
         GTEST_SKIP() << "this system made no symbolic link";
 
-    try {
-        WriteConfigurationFiles(DefaultSelection, {2016, 6, 5, 9, 7, 3});
-        FAIL() << "the failure went unreported";
-    } catch (const EFWriteError &e) {
-        // The link to a folder is refused as a link, not as a folder.
-        const std::string reason = SystemText(ERROR_ACCESS_DENIED);
-        EXPECT_EQ(e.Message(), "Cannot write usercfg.txt: " + reason + ".\nCannot write Save Config.txt: " + reason);
-    }
+    // The link to a folder is refused as a link, not as a folder.
+    const std::string reason = SystemText(ERROR_ACCESS_DENIED);
+    EXPECT_EQ(FailureOfWritingBoth(),
+              "Cannot write usercfg.txt: " + reason + ".\nCannot write Save Config.txt: " + reason);
     EXPECT_EQ(ReadAll(target.string().c_str()), "the user's own file");
     EXPECT_TRUE(IsReparsePoint(L"usercfg.txt"));
     EXPECT_TRUE(IsReparsePoint(L"Save Config.txt"));
