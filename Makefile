@@ -84,7 +84,7 @@ lint-cppcheck: lint-deps
 	cppcheck --std=c++20 --language=c++ --library=qt --library=googletest --library=posix \
 		--enable=warning,performance,portability --inline-suppr --error-exitcode=1 \
 		--suppress=missingIncludeSystem --suppress=missingInclude --suppress=unmatchedSuppression \
-		--quiet -j $(JOBS) $(addprefix -I,$(wildcard settings app)) $(LINT_DIRS)
+		--quiet -j $(JOBS) $(addprefix -I,$(wildcard settings app app/qt)) $(LINT_DIRS)
 
 # ---- Sanitizer build: `make test-sanitize`, part of `make test` ------------
 # The unit and widget tests again, built in build-asan with AddressSanitizer,
