@@ -26,15 +26,17 @@ build: deps configure
 run: build
 	cd "$(DIR)" && "$(abspath $(BUILD))/app/vantrel-setup"
 
-# The sanitizer and fuzz runs first, so that the suite's summary ends the output.
+# The sanitizer, fuzz and Windows runs first, so that the suite's summary
+# ends the output.
 test: build
 	$(MAKE) --no-print-directory test-sanitize
 	$(MAKE) --no-print-directory fuzz-smoke
+	$(MAKE) --no-print-directory windows-test
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # Every build folder the targets below make.
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(LINT_BUILD) $(PKG_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(LINT_BUILD) $(PKG_BUILD) $(WINDOWS_BUILD)
 
 # The README's pictures of the window, at 100 % and at 200 %.
 screenshot: build
@@ -71,11 +73,13 @@ lint-format: lint-deps
 
 # Configured with clang, VANTREL_FUZZ and VANTREL_BENCH, so the fuzz and
 # bench programs are in the compile database too; Debug, so that assert() is seen.
+# The Windows sources (windows/ folders) are in no Linux compile database.
+LINT_WINDOWS_SOURCES = $(shell find $(LINT_DIRS) -path '*/windows/*' -type f -name '*.cpp')
 lint-tidy: lint-deps
 	CC=clang CXX=clang++ cmake -S . -B $(LINT_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVANTREL_FUZZ=ON -DVANTREL_BENCH=ON \
 		-DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DCMAKE_GLOBAL_AUTOGEN_TARGET=ON
 	cmake --build $(LINT_BUILD) --target autogen -j $(JOBS)
-	printf '%s\n' $(filter %.cpp,$(LINT_SOURCES)) | \
+	printf '%s\n' $(filter-out $(LINT_WINDOWS_SOURCES),$(filter %.cpp,$(LINT_SOURCES))) | \
 		xargs -P $(JOBS) -n 1 clang-tidy -p $(LINT_BUILD) --quiet
 
 # cppcheck finds no Qt or GoogleTest headers; its qt and googletest
@@ -89,8 +93,9 @@ lint-cppcheck: lint-deps
 # ---- Sanitizer build: `make test-sanitize`, part of `make test` ------------
 # The unit and widget tests again, built in build-asan with AddressSanitizer,
 # LeakSanitizer and UndefinedBehaviorSanitizer; any finding fails its test.
-# The e2e tests (label e2e) drive the program under Xvfb and run in the
-# normal build only. tests/lsan.supp is read from a copy in /tmp, since the
+# The e2e and card tests (labels e2e, storage) drive the whole program and
+# run in the normal build only: in user-mode Linux, AddressSanitizer cannot
+# place its shadow memory. tests/lsan.supp is read from a copy in /tmp, since the
 # tests that run as nobody may not reach the work tree.
 ASAN_BUILD ?= build-asan
 SANITIZER_OPTIONS = \
@@ -105,7 +110,7 @@ test-sanitize: deps $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	supp=$$(mktemp /tmp/vantrel-lsan.XXXXXX) && cp tests/lsan.supp "$$supp" && chmod 644 "$$supp" && \
 	status=0 && $(SANITIZER_OPTIONS) LSAN_OPTIONS=suppressions=$$supp \
-		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE e2e || status=$$?; \
+		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE 'e2e|storage' || status=$$?; \
 	rm -f "$$supp"; exit $$status
 
 # ---- Fuzzing: `make fuzz`, and `make fuzz-smoke` as part of `make test` ----
@@ -139,6 +144,22 @@ fuzz-smoke: fuzz-build
 	work=$$(mktemp -d) && status=0 && \
 	$(FUZZER) $(FUZZ_FLAGS) -runs=100000 -seed=1 "$$work" fuzz/corpus || status=$$?; \
 	rm -rf "$$work"; exit $$status
+
+# ---- Windows: `make windows-test`, part of `make test` ----------------------
+# The settings library and its tests cross-built for 64-bit Windows with
+# mingw-w64 in build-windows (no Qt there: the project builds those alone),
+# GoogleTest from Debian's sources, then run under Wine in a prefix made for
+# the run (scripts/wine-test.sh); --gtest_brief prints failures and totals.
+WINDOWS_BUILD ?= build-windows
+.PHONY: windows-test
+
+$(WINDOWS_BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+windows-test: deps $(WINDOWS_BUILD)/CMakeCache.txt
+	cmake --build $(WINDOWS_BUILD) --target settings_tests -j $(JOBS)
+	sh scripts/wine-test.sh $(WINDOWS_BUILD)/tests/settings/settings_tests.exe --gtest_brief=1
 
 # ---- Installing: `make package`, `make install-check` ----------------------
 # The Debian package: a Release build of its own with Debian's hardening

@@ -17,6 +17,9 @@ packages="$packages libfiu-dev fiu-utils"
 # The card tests (tests/storage): exFAT through FUSE, and FAT32 made with
 # dosfstools and mtools, mounted by user-mode Linux's vfat (insmod from kmod).
 packages="$packages exfatprogs exfat-fuse dosfstools mtools user-mode-linux kmod"
+# make test's Windows run: the mingw-w64 cross compiler (posix threads),
+# GoogleTest's sources to build with it, and 64-bit Wine to run the tests.
+packages="$packages g++-mingw-w64-x86-64-posix googletest wine wine64"
 
 # ---- Optional groups --------------------------------------------------------
 # lint: the checkers of `make lint` (its compile database is made with clang,

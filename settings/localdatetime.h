@@ -16,7 +16,7 @@ struct LocalDateTime
     bool operator==(const LocalDateTime &) const = default;
 };
 
-// The platform's wall clock in the computer's own time zone (posix/).
+// The platform's wall clock in the computer's own time zone (posix/, windows/).
 [[nodiscard]] LocalDateTime SystemLocalNow();
 
 // The computer's clock, in its own time zone. Tests set a fixed source.

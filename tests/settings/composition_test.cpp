@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -193,29 +191,4 @@ TEST(Clock, SourceCanBeSetAndRestored)
     EXPECT_EQ(Clock::Now(), (LocalDateTime{2001, 2, 3, 4, 5, 6}));
     Clock::SetSource({});
     EXPECT_NE(Clock::Now(), (LocalDateTime{2001, 2, 3, 4, 5, 6}));
-}
-
-// The system clock gives the local wall-clock time, not UTC: in a zone five
-// and a half hours east of Greenwich, it reads UTC plus 5:30.
-TEST(Clock, SystemClockIsLocalTime)
-{
-    const char *const zone = std::getenv("TZ");
-    const std::string previous = zone != nullptr ? zone : "";
-    ::setenv("TZ", "IST-05:30", 1);
-    ::tzset();
-    const auto at = [](std::time_t t) {
-        std::tm utc = {};
-        t += 5 * 3600 + 30 * 60;
-        ::gmtime_r(&t, &utc);
-        return LocalDateTime{utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec};
-    };
-    const std::time_t before = std::time(nullptr);
-    const LocalDateTime now = Clock::Now();
-    const std::time_t after = std::time(nullptr);
-    if (previous.empty())
-        ::unsetenv("TZ");
-    else
-        ::setenv("TZ", previous.c_str(), 1);
-    ::tzset();
-    EXPECT_TRUE(now == at(before) || now == at(after)) << FormatCameraDateTime(now);
 }

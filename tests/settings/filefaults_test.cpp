@@ -13,25 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <fstream>
-#include <sstream>
+#include <string>
+#include <vector>
 
 #include <dlfcn.h>
 
 namespace {
-
-std::string ReadAll(const char *name)
-{
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void WriteRaw(const char *name, const std::string &bytes)
-{
-    std::ofstream(name, std::ios::binary) << bytes;
-}
 
 // For a fault on one call only: which call of the function fails, counted
 // from 1, and how many have been made.
@@ -129,7 +116,7 @@ TEST_P(FailingStep, KeepsTheOldFilesAndReportsEachFile)
     }
     EXPECT_EQ(ReadAll("usercfg.txt"), oldConfiguration);
     EXPECT_EQ(ReadAll("Save Config.txt"), oldSelections);
-    EXPECT_EQ(Entries(), (QStringList{"Save Config.txt", "usercfg.txt"}));
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"Save Config.txt", "usercfg.txt"}));
 
     // Once the cause is gone, the same call writes both.
     WriteConfigurationFiles(DefaultSelection, {2016, 6, 5, 9, 7, 3});
@@ -158,7 +145,7 @@ TEST_F(DurableWrite, AFailingFolderSyncIsReported)
     const auto failure = WriteWholeFile("usercfg.txt", "new");
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->Message(), "Cannot write usercfg.txt: Input/output error");
-    EXPECT_EQ(Entries(), QStringList{"usercfg.txt"});
+    EXPECT_EQ(Entries(), std::vector<std::string>{"usercfg.txt"});
 }
 
 // Some file systems cannot sync a folder at all; that is no failure.
@@ -180,7 +167,7 @@ TEST_F(DurableWrite, ShortWritesStillGiveTheExactBytes)
         EXPECT_EQ(WriteWholeFile("usercfg.txt", content), std::nullopt);
     }
     EXPECT_EQ(ReadAll("usercfg.txt"), content);
-    EXPECT_EQ(Entries(), QStringList{"usercfg.txt"});
+    EXPECT_EQ(Entries(), std::vector<std::string>{"usercfg.txt"});
 }
 
 } // namespace

@@ -1,34 +1,18 @@
 #include "errors.h"
+#include "fileservices.h"
 #include "filestore.h"
+#include "platform.h"
 #include "workingfolder.h"
-
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 using namespace std::string_literals;
 
 namespace {
-
-std::string ReadAll(const char *name)
-{
-    std::ifstream in(name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void WriteRaw(const char *name, const std::string &bytes)
-{
-    std::ofstream(name, std::ios::binary) << bytes;
-}
 
 using WriteWholeFileTest = InTemporaryFolder;
 
@@ -46,7 +30,7 @@ TEST_F(WriteWholeFileTest, ReplacesALongerFileEntirely)
     WriteRaw("usercfg.txt", std::string(1000, 'x'));
     EXPECT_EQ(WriteWholeFile("usercfg.txt", "new"), std::nullopt);
     EXPECT_EQ(ReadAll("usercfg.txt"), "new");
-    EXPECT_EQ(Entries(), QStringList{"usercfg.txt"}); // no temporary file left behind
+    EXPECT_EQ(Entries(), std::vector<std::string>{"usercfg.txt"}); // no temporary file left behind
 }
 
 TEST_F(WriteWholeFileTest, WriteSavedSelectionsUsesItsName)
@@ -57,11 +41,12 @@ TEST_F(WriteWholeFileTest, WriteSavedSelectionsUsesItsName)
 
 TEST_F(WriteWholeFileTest, FolderOfThatNameIsNotReplaced)
 {
-    ASSERT_TRUE(QDir().mkpath("usercfg.txt/inside"));
+    ASSERT_TRUE(std::filesystem::create_directories("usercfg.txt/inside"));
     const auto failure = WriteWholeFile("usercfg.txt", "new");
     ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->Message(), "Cannot write usercfg.txt: Is a directory");
-    EXPECT_TRUE(QDir("usercfg.txt/inside").exists());
+    EXPECT_EQ(failure->Message(), "Cannot write usercfg.txt: " + FolderReason());
+    EXPECT_TRUE(std::filesystem::is_directory("usercfg.txt/inside"));
+    EXPECT_EQ(Entries(), std::vector<std::string>{"usercfg.txt"});
 }
 
 TEST_F(WriteWholeFileTest, ConfigurationFilesAreBothWritten)
@@ -74,80 +59,50 @@ TEST_F(WriteWholeFileTest, ConfigurationFilesAreBothWritten)
 
 TEST_F(WriteWholeFileTest, AFailedConfigurationFileStillLetsTheSavedSelectionsBeWritten)
 {
-    ASSERT_TRUE(QDir().mkdir("usercfg.txt"));
+    ASSERT_TRUE(std::filesystem::create_directory("usercfg.txt"));
     try {
         WriteConfigurationFiles(DefaultSelection, {2016, 6, 5, 9, 7, 3});
         FAIL() << "the failure went unreported";
     } catch (const EFWriteError &e) {
-        EXPECT_EQ(e.Message(), "Cannot write usercfg.txt: Is a directory");
+        EXPECT_EQ(e.Message(), "Cannot write usercfg.txt: " + FolderReason());
     }
     EXPECT_EQ(ReadAll("Save Config.txt").size(), 60U);
 }
 
-// The cases named Whoever run twice: as the user running the suite (root in
-// CI) and, through CTest, as an unprivileged user.
+// The cases named Whoever run twice on Linux: as the user running the suite
+// (root in CI) and, through CTest, as an unprivileged user.
 
-// A file whose write permission is off is kept, even by root, who could
+// A file whose write permission is off (on Windows: whose read-only
+// attribute is on) is kept, even by root or an administrator, who could
 // write it; the other file is still written.
 TEST_F(WriteWholeFileTest, WhoeverRunsReadOnlyFileIsLeftAsItWas)
 {
     WriteRaw("usercfg.txt", "old content, longer than the new");
-    ASSERT_EQ(::chmod("usercfg.txt", 0444), 0);
+    ASSERT_TRUE(MakeReadOnly("usercfg.txt"));
     try {
         WriteConfigurationFiles(DefaultSelection, {2016, 6, 5, 9, 7, 3});
         FAIL() << "the failure went unreported";
     } catch (const EFWriteError &e) {
-        EXPECT_EQ(e.Message(), "Cannot write usercfg.txt: Permission denied");
+        EXPECT_EQ(e.Message(), "Cannot write usercfg.txt: " + AccessDeniedReason());
     }
     EXPECT_EQ(ReadAll("usercfg.txt"), "old content, longer than the new");
     EXPECT_EQ(ReadAll("Save Config.txt").size(), 60U);
-    EXPECT_EQ(Entries(), (QStringList{"Save Config.txt", "usercfg.txt"}));
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"Save Config.txt", "usercfg.txt"}));
 }
 
-// A symbolic link of either name is neither followed nor replaced: nothing
-// outside the folder is ever written.
-TEST_F(WriteWholeFileTest, WhoeverRunsSymbolicLinksAreLeftAsTheyAre)
+// Names are UTF-8 on every platform: Windows gets them as UTF-16, not in
+// its ANSI code page.
+TEST_F(WriteWholeFileTest, NamesAreUtf8)
 {
-    const QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    const std::string target = home.filePath("notes.txt").toStdString();
-    WriteRaw(target.c_str(), "the user's own file");
-    ASSERT_EQ(::symlink(target.c_str(), "usercfg.txt"), 0);
-    ASSERT_EQ(::symlink(target.c_str(), "Save Config.txt"), 0);
-    try {
-        WriteConfigurationFiles(DefaultSelection, {2016, 6, 5, 9, 7, 3});
-        FAIL() << "the failure went unreported";
-    } catch (const EFWriteError &e) {
-        EXPECT_EQ(e.Message(), "Cannot write usercfg.txt: Permission denied.\n"
-                               "Cannot write Save Config.txt: Permission denied");
-    }
-    EXPECT_EQ(ReadAll(target.c_str()), "the user's own file");
-    for (const char *link : {"usercfg.txt", "Save Config.txt"})
-        EXPECT_EQ(QFile::symLinkTarget(link).toStdString(), target) << link;
-    EXPECT_EQ(Entries(), (QStringList{"Save Config.txt", "usercfg.txt"}));
-}
-
-TEST_F(WriteWholeFileTest, UnprivilegedReadOnlyFolderGetsNoFile)
-{
-    ASSERT_NE(::geteuid(), 0U) << "run as an unprivileged user";
-    WriteRaw("Save Config.txt", "old");
-    ASSERT_EQ(::chmod(Folder().c_str(), 0555), 0);
-    for (const char *name : {"usercfg.txt", "Save Config.txt"}) {
-        const auto failure = WriteWholeFile(name, "new");
-        ASSERT_TRUE(failure.has_value()) << name;
-        EXPECT_EQ(failure->Message(), std::string("Cannot write ") + name + ": Permission denied");
-    }
-    EXPECT_EQ(ReadAll("Save Config.txt"), "old");
-    EXPECT_EQ(Entries(), QStringList{"Save Config.txt"});
-
-    try {
-        WriteConfigurationFiles(DefaultSelection, {2016, 6, 5, 9, 7, 3});
-        FAIL() << "the failure went unreported";
-    } catch (const EFWriteError &e) {
-        EXPECT_EQ(e.Message(), "Cannot write usercfg.txt: Permission denied.\n"
-                               "Cannot write Save Config.txt: Permission denied");
-    }
-    EXPECT_EQ(ReadAll("Save Config.txt"), "old");
+    const std::string name = "Gr\xC3\xB6\xC3\x9F"
+                             "e \xE2\x82\xAC \xE6\x97\xA5.txt"; // "Größe € 日.txt"
+    EXPECT_EQ(WriteWholeFile(name, "bytes"), std::nullopt);
+    EXPECT_EQ(Entries(), std::vector<std::string>{name});
+    EXPECT_TRUE(FileExists(name));
+    EXPECT_EQ(ReadFileBytes(name), "bytes");
+    EXPECT_EQ(WriteWholeFile(name, "new"), std::nullopt);
+    EXPECT_EQ(ReadFileBytes(name), "new");
+    EXPECT_EQ(Entries(), std::vector<std::string>{name});
 }
 
 } // namespace

@@ -3,13 +3,10 @@
 #include "savedselections.h"
 #include "workingfolder.h"
 
-#include <QDir>
-
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -41,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Files, LoadingSavedSelections, testing::ValuesIn(SavedF
 TEST_F(SavedSelectionsFile, AbsentOrFolderIsNoFile)
 {
     EXPECT_FALSE(ReadSavedSelectionsFile().has_value());
-    ASSERT_TRUE(QDir().mkdir("Save Config.txt"));
+    ASSERT_TRUE(std::filesystem::create_directory("Save Config.txt"));
     EXPECT_FALSE(ReadSavedSelectionsFile().has_value());
 }
 
@@ -52,19 +49,6 @@ TEST_F(SavedSelectionsFile, ReadsTheLines)
     ASSERT_TRUE(lines.has_value());
     ASSERT_EQ(lines->Count(), 2U);
     EXPECT_EQ(lines->Get(1), "Color=2");
-}
-
-TEST_F(SavedSelectionsFile, UnprivilegedUnreadableFileRaisesTheOpenError)
-{
-    ASSERT_NE(::geteuid(), 0U) << "run as an unprivileged user";
-    std::ofstream("Save Config.txt", std::ios::binary) << "VideoSize=3";
-    ASSERT_EQ(::chmod("Save Config.txt", 0200), 0);
-    try {
-        (void)ReadSavedSelectionsFile();
-        FAIL() << "an unreadable file was read";
-    } catch (const EFOpenError &e) {
-        EXPECT_EQ(e.Message(), "Cannot open file Save Config.txt");
-    }
 }
 
 } // namespace

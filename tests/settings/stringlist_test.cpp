@@ -3,10 +3,9 @@
 #include "stringlist.h"
 #include "workingfolder.h"
 
-#include <QDir>
-
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -100,7 +99,7 @@ TEST_F(LoadFromFile, ReadsBytesWithoutTranslation)
 
 TEST_F(LoadFromFile, FolderOrMissingFileIsNoFileAndCannotBeOpened)
 {
-    ASSERT_TRUE(QDir().mkdir("Save Config.txt"));
+    ASSERT_TRUE(std::filesystem::create_directory("Save Config.txt"));
     EXPECT_FALSE(FileExists("Save Config.txt"));
     EXPECT_FALSE(FileExists("usercfg.txt"));
     try {

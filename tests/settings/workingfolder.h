@@ -1,11 +1,70 @@
 #pragma once
 
-#include <QDir>
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <vector>
+
+// A new empty folder in the system's temporary folder, open to its owner
+// alone; removed with everything in it.
+class TemporaryFolder
+{
+public:
+    TemporaryFolder()
+    {
+        namespace fs = std::filesystem;
+        std::random_device random;
+        const fs::path base = fs::temp_directory_path();
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const fs::path candidate = base / ("vantrel-test-" + std::to_string(random()));
+            if (fs::create_directory(candidate)) {
+                path_ = candidate;
+                fs::permissions(path_, fs::perms::owner_all, fs::perm_options::replace);
+                return;
+            }
+        }
+        throw std::runtime_error("no unused temporary folder name");
+    }
+    ~TemporaryFolder()
+    {
+        // A test may have taken the write permission from the folder or its
+        // files; a read-only file cannot be deleted on Windows. Links are
+        // left alone: the permissions would be set on what they lead to.
+        namespace fs = std::filesystem;
+        std::error_code ignored;
+        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
+        for (fs::recursive_directory_iterator entry(path_, ignored), end; entry != end; entry.increment(ignored))
+            if (!entry->is_symlink(ignored))
+                fs::permissions(entry->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(path_, ignored);
+    }
+    TemporaryFolder(const TemporaryFolder &) = delete;
+    TemporaryFolder &operator=(const TemporaryFolder &) = delete;
+
+    [[nodiscard]] const std::filesystem::path &Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// A folder's entries, without "." and "..", as UTF-8, in byte order.
+inline std::vector<std::string> EntriesOf(const std::filesystem::path &folder)
+{
+    std::vector<std::string> entries;
+    for (const auto &entry : std::filesystem::directory_iterator(folder)) {
+        const std::u8string name = entry.path().filename().u8string();
+        entries.emplace_back(name.begin(), name.end());
+    }
+    std::ranges::sort(entries);
+    return entries;
+}
 
 // Runs each test in a fresh empty folder as the working folder, where the
 // utility reads and writes its files.
@@ -14,24 +73,31 @@ class InTemporaryFolder : public testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(folder_.isValid());
-        previous_ = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(folder_.path()));
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(folder_.Path());
     }
-    void TearDown() override
-    {
-        QDir::setCurrent(previous_);
-        ::chmod(folder_.path().toLocal8Bit().constData(), 0700); // a test may have made it read-only
-    }
+    // Before the folder goes: Windows cannot remove the working folder.
+    void TearDown() override { std::filesystem::current_path(previous_); }
 
-    // The folder's entries, without "." and "..".
-    [[nodiscard]] QStringList Entries() const
-    {
-        return QDir(folder_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
-    }
-    [[nodiscard]] std::string Folder() const { return folder_.path().toStdString(); }
+    // The working folder's entries (see EntriesOf).
+    [[nodiscard]] std::vector<std::string> Entries() const { return EntriesOf(folder_.Path()); }
+    [[nodiscard]] std::string Folder() const { return folder_.Path().string(); }
 
 private:
-    QTemporaryDir folder_;
-    QString previous_;
+    TemporaryFolder folder_;
+    std::filesystem::path previous_;
 };
+
+// A file's bytes, read past the code under test.
+inline std::string ReadAll(const char *name)
+{
+    std::ifstream in(name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+inline void WriteRaw(const char *name, const std::string &bytes)
+{
+    std::ofstream(name, std::ios::binary) << bytes;
+}

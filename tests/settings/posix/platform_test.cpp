@@ -1,0 +1,109 @@
+// The cases that only POSIX systems have: symbolic links made by anyone,
+// permissions that bind an unprivileged user, the TZ variable.
+
+#include "errors.h"
+#include "filestore.h"
+#include "savedselections.h"
+#include "workingfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using WriteWholeFileTest = InTemporaryFolder;
+using SavedSelectionsFile = InTemporaryFolder;
+
+// A symbolic link of either name is neither followed nor replaced: nothing
+// outside the folder is ever written.
+TEST_F(WriteWholeFileTest, WhoeverRunsSymbolicLinksAreLeftAsTheyAre)
+{
+    const TemporaryFolder home;
+    const std::string target = (home.Path() / "notes.txt").string();
+    WriteRaw(target.c_str(), "the user's own file");
+    ASSERT_EQ(::symlink(target.c_str(), "usercfg.txt"), 0);
+    ASSERT_EQ(::symlink(target.c_str(), "Save Config.txt"), 0);
+    try {
+        WriteConfigurationFiles(DefaultSelection, {2016, 6, 5, 9, 7, 3});
+        FAIL() << "the failure went unreported";
+    } catch (const EFWriteError &e) {
+        EXPECT_EQ(e.Message(), "Cannot write usercfg.txt: Permission denied.\n"
+                               "Cannot write Save Config.txt: Permission denied");
+    }
+    EXPECT_EQ(ReadAll(target.c_str()), "the user's own file");
+    for (const char *link : {"usercfg.txt", "Save Config.txt"})
+        EXPECT_EQ(std::filesystem::read_symlink(link).string(), target) << link;
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"Save Config.txt", "usercfg.txt"}));
+}
+
+TEST_F(WriteWholeFileTest, UnprivilegedReadOnlyFolderGetsNoFile)
+{
+    ASSERT_NE(::geteuid(), 0U) << "run as an unprivileged user";
+    WriteRaw("Save Config.txt", "old");
+    ASSERT_EQ(::chmod(Folder().c_str(), 0555), 0);
+    for (const char *name : {"usercfg.txt", "Save Config.txt"}) {
+        const auto failure = WriteWholeFile(name, "new");
+        ASSERT_TRUE(failure.has_value()) << name;
+        EXPECT_EQ(failure->Message(), std::string("Cannot write ") + name + ": Permission denied");
+    }
+    EXPECT_EQ(ReadAll("Save Config.txt"), "old");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"Save Config.txt"});
+
+    try {
+        WriteConfigurationFiles(DefaultSelection, {2016, 6, 5, 9, 7, 3});
+        FAIL() << "the failure went unreported";
+    } catch (const EFWriteError &e) {
+        EXPECT_EQ(e.Message(), "Cannot write usercfg.txt: Permission denied.\n"
+                               "Cannot write Save Config.txt: Permission denied");
+    }
+    EXPECT_EQ(ReadAll("Save Config.txt"), "old");
+}
+
+TEST_F(SavedSelectionsFile, UnprivilegedUnreadableFileRaisesTheOpenError)
+{
+    ASSERT_NE(::geteuid(), 0U) << "run as an unprivileged user";
+    std::ofstream("Save Config.txt", std::ios::binary) << "VideoSize=3";
+    ASSERT_EQ(::chmod("Save Config.txt", 0200), 0);
+    try {
+        (void)ReadSavedSelectionsFile();
+        FAIL() << "an unreadable file was read";
+    } catch (const EFOpenError &e) {
+        EXPECT_EQ(e.Message(), "Cannot open file Save Config.txt");
+    }
+}
+
+// The system clock gives the local wall-clock time, not UTC: in a zone five
+// and a half hours east of Greenwich, it reads UTC plus 5:30.
+TEST(Clock, SystemClockIsLocalTime)
+{
+    const char *const zone = std::getenv("TZ");
+    const std::string previous = zone != nullptr ? zone : "";
+    ::setenv("TZ", "IST-05:30", 1);
+    ::tzset();
+    const auto at = [](std::time_t t) {
+        std::tm utc = {};
+        t += 5 * 3600 + 30 * 60;
+        ::gmtime_r(&t, &utc);
+        return LocalDateTime{utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec};
+    };
+    const std::time_t before = std::time(nullptr);
+    const LocalDateTime now = Clock::Now();
+    const std::time_t after = std::time(nullptr);
+    if (previous.empty())
+        ::unsetenv("TZ");
+    else
+        ::setenv("TZ", previous.c_str(), 1);
+    ::tzset();
+    EXPECT_TRUE(now == at(before) || now == at(after)) << FormatCameraDateTime(now);
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+// The cases that Windows has in its own way: links that need a privilege
+// to make, files that another program holds open, the computer's time zone.
+
+#include "errors.h"
+#include "filestore.h"
+#include "savedselections.h"
+#include "systemtext.h"
+#include "workingfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using WriteWholeFileTest = InTemporaryFolder;
+using SavedSelectionsFile = InTemporaryFolder;
+
+// Opens name the way another program may hold it open; what the others
+// may do meanwhile is in sharing.
+class HeldOpen
+{
+public:
+    HeldOpen(const wchar_t *name, DWORD access, DWORD sharing)
+        : handle_(::CreateFileW(name, access, sharing, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))
+    {}
+    ~HeldOpen()
+    {
+        if (IsOpen())
+            ::CloseHandle(handle_);
+    }
+    HeldOpen(const HeldOpen &) = delete;
+    HeldOpen &operator=(const HeldOpen &) = delete;
+
+    [[nodiscard]] bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE handle_;
+};
+
+bool IsReparsePoint(const wchar_t *name)
+{
+    const DWORD attributes = ::GetFileAttributesW(name);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+// A symbolic link of either name, to a file or to a folder, is neither
+// followed nor replaced: nothing outside the folder is ever written. Links
+// take a privilege or developer mode to make, and Wine makes none; without
+// them the case cannot be set up.
+TEST_F(WriteWholeFileTest, SymbolicLinksAreLeftAsTheyAre)
+{
+    const TemporaryFolder home;
+    const std::filesystem::path target = home.Path() / "notes.txt";
+    WriteRaw(target.string().c_str(), "the user's own file");
+    const DWORD unprivileged = SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE;
+    if (!::CreateSymbolicLinkW(L"usercfg.txt", target.c_str(), unprivileged) || !IsReparsePoint(L"usercfg.txt") ||
+        !::CreateSymbolicLinkW(L"Save Config.txt", home.Path().c_str(), unprivileged | SYMBOLIC_LINK_FLAG_DIRECTORY) ||
+        !IsReparsePoint(L"Save Config.txt"))
+        GTEST_SKIP() << "this system made no symbolic link";
+
+    try {
+        WriteConfigurationFiles(DefaultSelection, {2016, 6, 5, 9, 7, 3});
+        FAIL() << "the failure went unreported";
+    } catch (const EFWriteError &e) {
+        // The link to a folder is refused as a link, not as a folder.
+        const std::string reason = SystemText(ERROR_ACCESS_DENIED);
+        EXPECT_EQ(e.Message(), "Cannot write usercfg.txt: " + reason + ".\nCannot write Save Config.txt: " + reason);
+    }
+    EXPECT_EQ(ReadAll(target.string().c_str()), "the user's own file");
+    EXPECT_TRUE(IsReparsePoint(L"usercfg.txt"));
+    EXPECT_TRUE(IsReparsePoint(L"Save Config.txt"));
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"Save Config.txt", "usercfg.txt"}));
+    EXPECT_EQ(EntriesOf(home.Path()), std::vector<std::string>{"notes.txt"});
+}
+
+// A file another program holds open cannot be replaced: the failure is
+// reported, the old file keeps its bytes and the temporary file is removed.
+TEST_F(WriteWholeFileTest, FileHeldOpenIsLeftAsItWas)
+{
+    WriteRaw("usercfg.txt", "old content, longer than the new");
+    {
+        const HeldOpen other(L"usercfg.txt", GENERIC_READ, FILE_SHARE_READ);
+        ASSERT_TRUE(other.IsOpen());
+        const auto failure = WriteWholeFile("usercfg.txt", "new");
+        ASSERT_TRUE(failure.has_value()) << "the failure went unreported";
+        const std::string start = "Cannot write usercfg.txt: ";
+        EXPECT_TRUE(failure->Message() == start + SystemText(ERROR_ACCESS_DENIED) ||
+                    failure->Message() == start + SystemText(ERROR_SHARING_VIOLATION))
+            << failure->Message();
+        EXPECT_EQ(ReadAll("usercfg.txt"), "old content, longer than the new");
+        EXPECT_EQ(Entries(), std::vector<std::string>{"usercfg.txt"});
+    }
+    // Once the other program lets go, the same call replaces it.
+    EXPECT_EQ(WriteWholeFile("usercfg.txt", "new"), std::nullopt);
+    EXPECT_EQ(ReadAll("usercfg.txt"), "new");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"usercfg.txt"});
+}
+
+// Held open by another program that lets others read and write it, the
+// saved selections are read as on any other system; held open without any
+// sharing, they exist but cannot be read, and the load reports it rather
+// than starting from the defaults.
+TEST_F(SavedSelectionsFile, FileHeldOpenIsReadUnlessItsHolderSharesNothing)
+{
+    WriteRaw("Save Config.txt", "VideoSize=3");
+    {
+        const HeldOpen editor(L"Save Config.txt", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
+        ASSERT_TRUE(editor.IsOpen());
+        const auto lines = ReadSavedSelectionsFile();
+        ASSERT_TRUE(lines.has_value());
+        EXPECT_EQ(lines->Get(0), "VideoSize=3");
+    }
+    const HeldOpen locker(L"Save Config.txt", GENERIC_READ, 0);
+    ASSERT_TRUE(locker.IsOpen());
+    try {
+        (void)ReadSavedSelectionsFile();
+        FAIL() << "a file held open without sharing was read";
+    } catch (const EFOpenError &e) {
+        EXPECT_EQ(e.Message(), "Cannot open file Save Config.txt");
+    }
+}
+
+// The system clock gives the local wall-clock time, not UTC. The zone is
+// the computer's (make windows-test runs Wine in India's, UTC+5:30); in UTC
+// itself the two cannot be told apart.
+TEST(Clock, SystemClockIsLocalTime)
+{
+    TIME_ZONE_INFORMATION zone = {};
+    const DWORD mode = ::GetTimeZoneInformation(&zone);
+    if (zone.Bias + (mode == TIME_ZONE_ID_DAYLIGHT ? zone.DaylightBias : zone.StandardBias) == 0)
+        GTEST_SKIP() << "the computer's clock runs in UTC";
+    const auto local = [](const SYSTEMTIME &utc) {
+        SYSTEMTIME t = {};
+        EXPECT_TRUE(::SystemTimeToTzSpecificLocalTime(nullptr, &utc, &t));
+        return LocalDateTime{t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
+    };
+    SYSTEMTIME before = {};
+    SYSTEMTIME after = {};
+    ::GetSystemTime(&before);
+    const LocalDateTime now = Clock::Now();
+    ::GetSystemTime(&after);
+    EXPECT_TRUE(now == local(before) || now == local(after)) << FormatCameraDateTime(now);
+}
+
+} // namespace
