@@ -22,8 +22,18 @@ int Run(TApplication &Application)
 
 } // namespace
 
+#ifdef _WIN32
+#include <windows.h>
+
+int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*commandLine*/, int /*show*/)
+{
+    TApplication Application;
+    return Run(Application);
+}
+#else
 int main(int argc, char *argv[])
 {
     TApplication Application(argc, argv);
     return Run(Application);
 }
+#endif
