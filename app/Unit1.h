@@ -14,7 +14,8 @@ public:
     TForm1();
     ~TForm1() override;
 
-    // The controls keep their design names, declared in the design's order.
+    // The controls keep their design names, declared in the designer's order
+    // (app/design.h lists them in the order they are made).
     TLabel *Label1;              // "Configuration Utility for Vantrel"
     TImage *Image1;              // the gear wheels picture, top right
     TButton *Button1;            // "Create configuration file"

@@ -500,6 +500,9 @@ void WindowTest::errorBoxText_data()
                            << "a/."; // "/" comes right after "."
     QTest::newRow("hyphen") << "a-"
                             << "a-";
+    // A character beyond ASCII, as a file name may end in, comes after "." too.
+    QTest::newRow("letter beyond ASCII") << QStringLiteral("Cannot open file Café")
+                                         << QStringLiteral("Cannot open file Café.");
     QTest::newRow("empty") << ""
                            << "";
 }
