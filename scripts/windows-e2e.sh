@@ -174,3 +174,39 @@ keys Return
 ended
 bytes_are "Save Config.txt" 'VideoSize=2\r\nColor=0\r\nTimeStamp=1\r\nVideoQuality=0\r\nFlicker=0'
 echo "PASS [windows-e2e short-file-is-reported]"
+
+# A file that cannot be written (a folder of that name): the error box, and
+# the window stays open with nothing else changed; Exit then writes nothing.
+case_name=failed-write-keeps-window-open
+card=$(mktemp -d "$work/card.XXXXXX")
+mkdir "$card/usercfg.txt"
+(cd "$card" && exec wine "$program" 2>>"$work/stderr") &
+app_pid=$!
+pids+=("$app_pid")
+window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$designed\$" 2>/dev/null | head -n 1) || true
+[ -n "$window" ] || fail "no window named '$designed'"
+main=$window
+xdotool windowfocus --sync "$window"
+wait_until 50 focused || fail "the window did not get the focus"
+sleep 0.5
+keys Return
+window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Vantrel-setup$' 2>/dev/null | head -n 1) || true
+[ -n "$window" ] || fail "no error box titled 'Vantrel-setup'"
+xdotool windowfocus --sync "$window"
+wait_until 50 focused || fail "the error box did not get the focus"
+sleep 0.5
+keys Return
+no_box() { ! xdotool search --onlyvisible --name '^Vantrel-setup$' >/dev/null 2>&1; }
+wait_until 50 no_box || fail "the error box stayed"
+alive || fail "the program ended"
+[ -d "$card/usercfg.txt" ] || fail "the folder usercfg.txt was replaced"
+bytes_are "Save Config.txt" "$defaults"
+window=$main
+xdotool windowfocus --sync "$window"
+wait_until 50 focused || fail "the window did not get the focus back"
+sleep 0.5
+rm "$card/Save Config.txt"
+keys Tab Return
+ended
+[ -z "$(ls -A "$card" | grep -v '^usercfg.txt$')" ] || fail "Exit wrote $(ls -A "$card")"
+echo "PASS [windows-e2e failed-write-keeps-window-open]"
