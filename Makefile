@@ -32,6 +32,7 @@ test: build
 	$(MAKE) --no-print-directory test-sanitize
 	$(MAKE) --no-print-directory fuzz-smoke
 	$(MAKE) --no-print-directory windows-test
+	$(MAKE) --no-print-directory windows-e2e
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # Every build folder the targets below make.
@@ -75,12 +76,23 @@ lint-format: lint-deps
 # bench programs are in the compile database too; Debug, so that assert() is seen.
 # The Windows sources (windows/ folders) are in no Linux compile database.
 LINT_WINDOWS_SOURCES = $(shell find $(LINT_DIRS) -path '*/windows/*' -type f -name '*.cpp')
+# The Windows program's own layer (app/windows/) is checked as mingw-w64
+# compiles it: clang with its target, headers and the program's definitions.
+LINT_WINDOWS_APP_SOURCES = $(wildcard app/windows/*.cpp) app/Project1.cpp app/Unit1.cpp app/errorbox.cpp
+LINT_WINDOWS_CXX_INCLUDE = $(firstword $(wildcard /usr/lib/gcc/x86_64-w64-mingw32/*-posix/include/c++))
+LINT_WINDOWS_FLAGS = --target=x86_64-w64-mingw32 -std=c++20 -nostdinc++ \
+	-isystem $(LINT_WINDOWS_CXX_INCLUDE) -isystem $(LINT_WINDOWS_CXX_INCLUDE)/x86_64-w64-mingw32 \
+	-isystem /usr/x86_64-w64-mingw32/include \
+	-DUNICODE -D_UNICODE -DWIN32_LEAN_AND_MEAN -DNOMINMAX -D_WIN32_WINNT=0x0A00 -DWINVER=0x0A00 \
+	-Iapp -Iapp/windows -Isettings
 lint-tidy: lint-deps
 	CC=clang CXX=clang++ cmake -S . -B $(LINT_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVANTREL_FUZZ=ON -DVANTREL_BENCH=ON \
 		-DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DCMAKE_GLOBAL_AUTOGEN_TARGET=ON
 	cmake --build $(LINT_BUILD) --target autogen -j $(JOBS)
 	printf '%s\n' $(filter-out $(LINT_WINDOWS_SOURCES),$(filter %.cpp,$(LINT_SOURCES))) | \
 		xargs -P $(JOBS) -n 1 clang-tidy -p $(LINT_BUILD) --quiet
+	printf '%s\n' $(LINT_WINDOWS_APP_SOURCES) | \
+		xargs -P $(JOBS) -I '{}' clang-tidy --quiet '{}' -- $(LINT_WINDOWS_FLAGS)
 
 # cppcheck finds no Qt or GoogleTest headers; its qt and googletest
 # libraries tell it what their macros mean.
@@ -88,7 +100,7 @@ lint-cppcheck: lint-deps
 	cppcheck --std=c++20 --language=c++ --library=qt --library=googletest --library=posix \
 		--enable=warning,performance,portability --inline-suppr --error-exitcode=1 \
 		--suppress=missingIncludeSystem --suppress=missingInclude --suppress=unmatchedSuppression \
-		--quiet -j $(JOBS) $(addprefix -I,$(wildcard settings app)) $(LINT_DIRS)
+		--quiet -j $(JOBS) $(addprefix -I,$(wildcard settings app app/qt)) $(LINT_DIRS)
 
 # ---- Sanitizer build: `make test-sanitize`, part of `make test` ------------
 # The unit and widget tests again, built in build-asan with AddressSanitizer,
@@ -160,6 +172,19 @@ $(WINDOWS_BUILD)/CMakeCache.txt: | deps
 windows-test: deps $(WINDOWS_BUILD)/CMakeCache.txt
 	cmake --build $(WINDOWS_BUILD) --target settings_tests -j $(JOBS)
 	sh scripts/wine-test.sh $(WINDOWS_BUILD)/tests/settings/settings_tests.exe --gtest_brief=1
+
+# The Windows program: one static vantrel-setup.exe on the platform's own
+# controls (app/windows/), no Qt, in build-windows/app.
+.PHONY: windows windows-e2e
+windows: deps $(WINDOWS_BUILD)/CMakeCache.txt
+	cmake --build $(WINDOWS_BUILD) --target vantrel-setup -j $(JOBS)
+	@size=$$(stat -c %s $(WINDOWS_BUILD)/app/vantrel-setup.exe); echo "vantrel-setup.exe: $$size bytes"; \
+		[ "$$size" -le 1048576 ] || { echo "vantrel-setup.exe is larger than 1 MiB" >&2; exit 1; }
+
+# The Windows program under Wine in its own Xvfb, driven with xdotool
+# (scripts/windows-e2e.sh): Enter in a fresh folder writes the default files.
+windows-e2e: windows
+	bash scripts/windows-e2e.sh $(WINDOWS_BUILD)/app/vantrel-setup.exe
 
 # ---- Installing: `make package`, `make install-check` ----------------------
 # The Debian package: a Release build of its own with Debian's hardening

@@ -1,24 +1,39 @@
-// The program entry: builds the one window and runs it until it closes.
+// The program entry: builds the one window, runs it, and shows whatever
+// escapes in the error box.
 
 #include "Unit1.h"
 #include "errorbox.h"
-
-#include <QApplication>
-#include <QIcon>
+#include "tapplication.h"
 
 #include <memory>
 
-int main(int argc, char *argv[])
+namespace {
+
+int Run(TApplication &Application)
 {
-    QApplication application(argc, argv);
     std::unique_ptr<TForm1> form;
     RunGuarded([&] {
-        QApplication::setWindowIcon(QIcon(QStringLiteral(":/gear-32.png")));
-        // Lets Wayland desktops match the window to its menu entry and icon.
-        QGuiApplication::setDesktopFileName(QStringLiteral("vantrel-setup"));
+        Application.Initialize();
         form = std::make_unique<TForm1>();
-        form->show();
-        QApplication::exec();
+        Application.Run(*form);
     });
     return 0; // errors were shown in the box; the exit status is always 0
 }
+
+} // namespace
+
+#ifdef _WIN32
+#include <windows.h>
+
+int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*commandLine*/, int /*show*/)
+{
+    TApplication Application;
+    return Run(Application);
+}
+#else
+int main(int argc, char *argv[])
+{
+    TApplication Application(argc, argv);
+    return Run(Application);
+}
+#endif

@@ -1,220 +1,169 @@
 #include "Unit1.h"
 
+#include "design.h"
 #include "errorbox.h"
 #include "filestore.h"
-#include "groupbox.h"
 #include "localdatetime.h"
-#include "radiogroupkeys.h"
 #include "savedselections.h"
 
-#include <QGroupBox>
-#include <QImage>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPainter>
-#include <QPixmap>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QSvgRenderer>
-#include <QTimer>
-
 #include <array>
+#include <cstddef>
 #include <span>
+#include <string>
+#include <tuple>
+#include <type_traits>
 
 TForm1 *Form1 = nullptr;
 
 namespace {
 
-const QString designCaption = QStringLiteral("ZLQ-417M Vantrel Setup Ver1.0");
-const QColor skyBlue(166, 202, 240);
+// ---- The controls of the design, bound by member -----------------------------
 
-// "MS Sans Serif" where the system has it, else the nearest sans-serif face.
-QFont WindowFont(int characterHeight)
+// The kind of the design each control class is made for.
+template <typename Control> consteval Design::Kind KindOf()
 {
-    QFont font;
-    // Each absent family costs a font look-up at start, so the face Linux
-    // has comes right after the design's.
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial"), QStringLiteral("Helvetica"),
-                      QStringLiteral("DejaVu Sans")});
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(characterHeight);
-    return font;
+    using enum Design::Kind;
+    if constexpr (std::is_same_v<Control, TLabel>)
+        return Label;
+    else if constexpr (std::is_same_v<Control, TImage>)
+        return Image;
+    else if constexpr (std::is_same_v<Control, TButton>)
+        return Button;
+    else if constexpr (std::is_same_v<Control, TEdit>)
+        return Edit;
+    else if constexpr (std::is_same_v<Control, TGroupBox>)
+        return GroupBox;
+    else if constexpr (std::is_same_v<Control, TRadioButton>)
+        return RadioButton;
+    else
+        return (std::is_same_v<Control, TTimer> ? Timer : throw "not a control class of the design");
 }
 
-template <typename Control> Control *Place(Control *control, const char *name, QRect geometry, int fontHeight = 0)
+// A member of TForm1 and the design's control it holds.
+template <typename Control> struct Bound
 {
-    control->setObjectName(QLatin1String(name));
-    if (fontHeight > 0)
-        control->setFont(WindowFont(fontHeight));
-    control->setGeometry(geometry);
-    return control;
-}
+    static constexpr Design::Kind kind = KindOf<Control>();
 
-// Labels take the size of their text.
-QLabel *MakeLabel(QWidget *parent, const char *name, QPoint position, const QString &text, int fontHeight)
-{
-    auto *label = Place(new QLabel(text, parent), name, QRect(position, QSize()), fontHeight);
-    label->adjustSize();
-    return label;
-}
+    constexpr Bound(Control *TForm1::*member, std::string_view name) : member(member), name(name) {}
 
-QPushButton *MakeButton(QWidget *parent, const char *name, QRect geometry, const QString &text)
-{
-    auto *button = Place(new QPushButton(text, parent), name, geometry, 19);
-    button->setAutoDefault(true); // Enter presses the focused button, as Space does
-    return button;
-}
-
-QGroupBox *MakeGroupBox(QWidget *parent, const char *name, QRect geometry)
-{
-    return Place(new TGroupBox(parent), name, geometry);
-}
-
-QRadioButton *MakeRadioButton(QGroupBox *parent, const char *name, QPoint position, int width = 113)
-{
-    return Place(new QRadioButton(parent), name, QRect(position, QSize(width, 17)), 16);
-}
-
-// Each setting group's title label, group box and radio buttons, bound by
-// member in the order of SettingGroups and of each group's choices.
-struct GroupControls
-{
-    QLabel *TForm1::*title;
-    QGroupBox *TForm1::*box;
-    std::span<QRadioButton * TForm1::*const> choices;
+    Control *TForm1::*member;
+    std::string_view name;
 };
+
+// Each member holds the design's control of its own name.
+#define BOUND(member) Bound(&TForm1::member, #member)
+constexpr std::tuple boundControls{
+    BOUND(Label1),        BOUND(Image1),        BOUND(Label3),        BOUND(Label8),        BOUND(Label9),
+    BOUND(Label10),       BOUND(Label11),       BOUND(Label12),       BOUND(Button1),       BOUND(Button2),
+    BOUND(Button3),       BOUND(Edit1),         BOUND(Timer1),        BOUND(GroupBox1),     BOUND(RadioButton13),
+    BOUND(RadioButton14), BOUND(RadioButton15), BOUND(RadioButton16), BOUND(GroupBox6),     BOUND(RadioButton17),
+    BOUND(RadioButton18), BOUND(GroupBox7),     BOUND(RadioButton19), BOUND(RadioButton20), BOUND(GroupBox9),
+    BOUND(RadioButton23), BOUND(RadioButton24), BOUND(RadioButton25), BOUND(GroupBox8),     BOUND(RadioButton21),
+    BOUND(RadioButton22),
+};
+#undef BOUND
+
+// Every control of the design has its member, in the design's order, of the
+// class its kind is made as.
+consteval bool BindsEveryControl(const Design::Form &design)
+{
+    return std::apply(
+        [&design](const auto &...bound) {
+            if (sizeof...(bound) != design.controls.size())
+                return false;
+            std::size_t i = 0;
+            bool same = true;
+            ((same = same && bound.name == design.controls[i].name && bound.kind == design.controls[i].kind, ++i), ...);
+            return same;
+        },
+        boundControls);
+}
+static_assert(BindsEveryControl(Design::Form1), "every control of the design is a member of its kind's class");
+
+// ---- The radio buttons of the settings table ---------------------------------
+
+// Each setting group's radio buttons, bound by member in the order of
+// SettingGroups and of each group's choices.
+using RadioButtonMember = TRadioButton *TForm1::*;
 constexpr std::array videoSizeButtons{&TForm1::RadioButton13, &TForm1::RadioButton14, &TForm1::RadioButton15,
                                       &TForm1::RadioButton16};
 constexpr std::array timeStampButtons{&TForm1::RadioButton17, &TForm1::RadioButton18};
 constexpr std::array videoQualityButtons{&TForm1::RadioButton19, &TForm1::RadioButton20};
 constexpr std::array flickerButtons{&TForm1::RadioButton21, &TForm1::RadioButton22};
 constexpr std::array colorButtons{&TForm1::RadioButton23, &TForm1::RadioButton24, &TForm1::RadioButton25};
-constexpr std::array<GroupControls, SettingGroups.size()> groupControls{{
-    {&TForm1::Label8, &TForm1::GroupBox1, videoSizeButtons},
-    {&TForm1::Label9, &TForm1::GroupBox6, timeStampButtons},
-    {&TForm1::Label10, &TForm1::GroupBox7, videoQualityButtons},
-    {&TForm1::Label11, &TForm1::GroupBox8, flickerButtons},
-    {&TForm1::Label12, &TForm1::GroupBox9, colorButtons},
-}};
-constexpr bool EveryChoiceHasOneRadioButton()
+constexpr std::array<std::span<const RadioButtonMember>, SettingGroups.size()> choiceButtons{
+    {videoSizeButtons, timeStampButtons, videoQualityButtons, flickerButtons, colorButtons}};
+
+// The design's name of the radio button that member holds.
+consteval std::string_view NameOf(RadioButtonMember member)
 {
-    for (std::size_t g = 0; g < SettingGroups.size(); ++g)
-        if (groupControls[g].choices.size() != SettingGroups[g].choices.size())
+    std::string_view name;
+    std::apply(
+        [&](const auto &...bound) {
+            const auto match = [&](const auto &b) {
+                if constexpr (std::is_same_v<std::remove_cvref_t<decltype(b.member)>, RadioButtonMember>)
+                    if (b.member == member)
+                        name = b.name;
+            };
+            (match(bound), ...);
+        },
+        boundControls);
+    return name;
+}
+
+// Every choice has exactly one radio button, which shows the choice's
+// caption, and the buttons of a group, and only they, share a group box.
+consteval bool EveryChoiceHasItsRadioButton(const Design::Form &design)
+{
+    for (std::size_t g = 0; g < SettingGroups.size(); ++g) {
+        const SettingGroup &group = SettingGroups[g];
+        if (choiceButtons[g].size() != group.choices.size())
             return false;
+        const std::string_view box = Design::ControlNamed(design, NameOf(choiceButtons[g][0])).parent;
+        for (std::size_t c = 0; c < group.choices.size(); ++c) {
+            const Design::Control &button = Design::ControlNamed(design, NameOf(choiceButtons[g][c]));
+            if (button.caption != group.choices[c].caption || button.parent != box)
+                return false;
+        }
+        for (std::size_t other = 0; other < g; ++other)
+            if (Design::ControlNamed(design, NameOf(choiceButtons[other][0])).parent == box)
+                return false;
+    }
     return true;
 }
-static_assert(EveryChoiceHasOneRadioButton(), "every choice of the settings table has exactly one radio button");
+static_assert(EveryChoiceHasItsRadioButton(Design::Form1),
+              "every choice of the settings table has its one radio button, with its caption, in its group");
 
-const GroupControls &ControlsOf(const SettingGroup &group)
+const std::span<const RadioButtonMember> &ButtonsOf(const SettingGroup &group)
 {
-    return groupControls[static_cast<std::size_t>(&group - SettingGroups.data())];
+    return choiceButtons[static_cast<std::size_t>(&group - SettingGroups.data())];
 }
 
-QString Latin1(std::string_view text)
+// Makes the design's control on its platform and puts it into its member.
+template <typename Control> void Make(TForm1 &form, const Bound<Control> &bound, const Design::Control &design)
 {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// The gear wheels, 64 logical pixels square, drawn from their SVG for the
-// screen's pixel density: a 64-pixel picture blown up at 200 % is blurred.
-QPixmap GearsPicture(qreal devicePixelRatio)
-{
-    QImage image((QSizeF(64, 64) * devicePixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QSvgRenderer svg(QStringLiteral(":/gears.svg"));
-    QPainter painter(&image);
-    svg.render(&painter);
-    painter.end();
-    image.setDevicePixelRatio(devicePixelRatio);
-    return QPixmap::fromImage(image);
+    form.*bound.member = form.Add<Control>(design);
 }
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : TForm(QPoint(181, 142), QSize(929, 607), parent)
+TForm1::TForm1() : TForm(Design::Form1)
 {
     Form1 = this;
-    SetCaption(designCaption);
-    setWindowIcon(QIcon(QStringLiteral(":/gear-32.png")));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, skyBlue);
-    setPalette(palette);
-    setFont(WindowFont(11));
+    std::size_t index = 0;
+    std::apply([&](const auto &...bound) { (Make(*this, bound, Design::Form1.controls[index++]), ...); },
+               boundControls);
+    Loaded();
 
-    QWidget *client = Client();
-    Label1 = MakeLabel(client, "Label1", {136, 16}, QStringLiteral("Configuration Utility for Vantrel"), 32);
-    Image1 = Place(new QLabel(client), "Image1", {704, 8, 73, 57});
-    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop); // drawn at its own size, cut below row 57
-    Image1->setPixmap(GearsPicture(Image1->devicePixelRatioF()));
-    // A QLabel without a buddy shows "&" as it is: one ampersand, no shortcut.
-    Label3 = MakeLabel(client, "Label3", {40, 104}, QStringLiteral("Date&Time Sync."), 19);
-    Label8 = MakeLabel(client, "Label8", {40, 328}, QStringLiteral("Video Frame Size"), 19);
-    Label9 = MakeLabel(client, "Label9", {472, 104}, QStringLiteral("Time Stamp"), 19);
-    Label10 = MakeLabel(client, "Label10", {40, 208}, QStringLiteral("Video Quality"), 19);
-    // "Sourec" is the design's spelling: keep it.
-    Label11 = MakeLabel(client, "Label11", {472, 208}, QStringLiteral("Optical Sourec Freq."), 19);
-    Label12 = MakeLabel(client, "Label12", {480, 328}, QStringLiteral("Color"), 19);
-    Button1 = MakeButton(client, "Button1", {96, 504, 225, 33}, QStringLiteral("Create configuration file"));
-    Button2 = MakeButton(client, "Button2", {384, 504, 137, 33}, QStringLiteral("Exit"));
-    Button3 = MakeButton(client, "Button3", {576, 504, 225, 33}, QStringLiteral("Default setting"));
-    // Three blanks, as designed: the display until the timer's first tick.
-    Edit1 = Place(new QLineEdit(QStringLiteral("   "), client), "Edit1", {56, 152, 337, 37}, 24);
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(1000);
-
-    GroupBox1 = MakeGroupBox(client, "GroupBox1", {40, 368, 385, 89});
-    RadioButton13 = MakeRadioButton(GroupBox1, "RadioButton13", {48, 24});
-    RadioButton14 = MakeRadioButton(GroupBox1, "RadioButton14", {256, 24});
-    RadioButton15 = MakeRadioButton(GroupBox1, "RadioButton15", {48, 53});
-    RadioButton16 = MakeRadioButton(GroupBox1, "RadioButton16", {256, 53});
-    GroupBox6 = MakeGroupBox(client, "GroupBox6", {472, 144, 385, 49});
-    RadioButton17 = MakeRadioButton(GroupBox6, "RadioButton17", {56, 19});
-    RadioButton18 = MakeRadioButton(GroupBox6, "RadioButton18", {256, 19});
-    GroupBox7 = MakeGroupBox(client, "GroupBox7", {40, 248, 385, 49});
-    RadioButton19 = MakeRadioButton(GroupBox7, "RadioButton19", {48, 19});
-    RadioButton20 = MakeRadioButton(GroupBox7, "RadioButton20", {256, 19});
-    GroupBox9 = MakeGroupBox(client, "GroupBox9", {472, 368, 385, 89});
-    RadioButton23 = MakeRadioButton(GroupBox9, "RadioButton23", {56, 19});
-    RadioButton24 = MakeRadioButton(GroupBox9, "RadioButton24", {256, 19});
-    RadioButton25 = MakeRadioButton(GroupBox9, "RadioButton25", {56, 51}, 80);
-    GroupBox8 = MakeGroupBox(client, "GroupBox8", {472, 248, 385, 49});
-    RadioButton21 = MakeRadioButton(GroupBox8, "RadioButton21", {56, 19});
-    RadioButton22 = MakeRadioButton(GroupBox8, "RadioButton22", {256, 19});
-    for (const SettingGroup &group : SettingGroups)
-        for (const SettingChoice &choice : group.choices)
-            RadioButtonOf(group, choice)->setText(Latin1(choice.caption));
-    FitContentToControls();
-
-    // Screen readers name each group and the date-and-time box by the label
-    // above it. Not as the label's buddy: "&" would then mark Alt+T, shown
-    // as an underlined T instead of the "&".
-    for (const GroupControls &group : groupControls)
-        (this->*group.box)->setAccessibleName((this->*group.title)->text());
-    Edit1->setAccessibleName(Label3->text());
-    Image1->setAccessibleName(QStringLiteral("Gear wheels"));
-
-    // Keyboard order; within a group only the checked button is a tab stop.
-    QWidget *const tabOrder[] = {Button1,       Button2,       Button3,       Edit1,         RadioButton13,
-                                 RadioButton14, RadioButton15, RadioButton16, RadioButton17, RadioButton18,
-                                 RadioButton19, RadioButton20, RadioButton23, RadioButton24, RadioButton25,
-                                 RadioButton21, RadioButton22};
-    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
-        QWidget::setTabOrder(tabOrder[i - 1], tabOrder[i]);
-    new RadioGroupKeys(this);
-    Button1->setFocus();
-
-    // Qt calls into our handlers here; whatever escapes them is shown.
-    const auto bind = [this](auto handler, QObject *sender) {
-        return [this, handler, sender] { RunGuarded([&] { (this->*handler)(sender); }); };
+    // The platform calls into our handlers here; whatever escapes them is shown.
+    const auto guarded = [this](void (TForm1::*handler)(TObject *)) {
+        return [this, handler](TObject *Sender) { RunGuarded([&] { (this->*handler)(Sender); }); };
     };
-    connect(Button1, &QPushButton::clicked, this, bind(&TForm1::Button1Click, Button1));
-    connect(Button2, &QPushButton::clicked, this, bind(&TForm1::Button2Click, Button2));
-    connect(Button3, &QPushButton::clicked, this, bind(&TForm1::Button3Click, Button3));
-    connect(Timer1, &QTimer::timeout, this, bind(&TForm1::Timer1Timer, Timer1));
-    Timer1->start();
+    Button1->SetOnClick(guarded(&TForm1::Button1Click));
+    Button2->SetOnClick(guarded(&TForm1::Button2Click));
+    Button3->SetOnClick(guarded(&TForm1::Button3Click));
+    Timer1->SetOnTimer(guarded(&TForm1::Timer1Timer));
+    Timer1->SetEnabled(true);
 
     RunGuarded([this] { FormCreate(this); });
 }
@@ -225,17 +174,17 @@ TForm1::~TForm1()
         Form1 = nullptr;
 }
 
-void TForm1::Button2Click(QObject * /*Sender*/)
+void TForm1::Button2Click(TObject * /*Sender*/)
 {
-    close();
+    Close();
 }
 
-void TForm1::Button1Click(QObject * /*Sender*/)
+void TForm1::Button1Click(TObject * /*Sender*/)
 {
     WriteAndClose(ReadSelection());
 }
 
-void TForm1::Button3Click(QObject * /*Sender*/)
+void TForm1::Button3Click(TObject * /*Sender*/)
 {
     SelectDefaults();
     WriteAndClose(DefaultSelection);
@@ -246,17 +195,17 @@ void TForm1::WriteAndClose(const Selection &selection)
     // Closing only after both files are written: the user must not believe
     // the camera is configured when a file is missing.
     WriteConfigurationFiles(selection, Clock::Now());
-    close();
+    Close();
 }
 
-void TForm1::Timer1Timer(QObject * /*Sender*/)
+void TForm1::Timer1Timer(TObject * /*Sender*/)
 {
-    const QString text = QString::fromStdString(FormatDisplayDateTime(Clock::Now()));
-    if (Edit1->text() != text)
-        Edit1->setText(text);
+    const std::string text = FormatDisplayDateTime(Clock::Now());
+    if (Edit1->Text() != text)
+        Edit1->SetText(text);
 }
 
-void TForm1::FormCreate(QObject * /*Sender*/)
+void TForm1::FormCreate(TObject * /*Sender*/)
 {
     SelectDefaults();
     LoadSavedSelections();
@@ -269,12 +218,12 @@ void TForm1::LoadSavedSelections()
         return;
     ApplySavedSelections(*lines,
                          [this](const SettingGroup &group, const std::string &line) { SelectByLine(group, line); });
-    SetCaption(QStringLiteral("Vantrel Setup Ver1.0"));
+    SetCaption("Vantrel Setup Ver1.0");
 }
 
-QRadioButton *TForm1::RadioButtonOf(const SettingGroup &group, const SettingChoice &choice) const
+TRadioButton *TForm1::RadioButtonOf(const SettingGroup &group, const SettingChoice &choice) const
 {
-    return this->*ControlsOf(group).choices[static_cast<std::size_t>(&choice - group.choices.data())];
+    return this->*ButtonsOf(group)[static_cast<std::size_t>(&choice - group.choices.data())];
 }
 
 Selection TForm1::ReadSelection() const
@@ -282,7 +231,7 @@ Selection TForm1::ReadSelection() const
     Selection selection;
     for (const SettingGroup &group : SettingGroups) {
         for (const SettingChoice &choice : group.choices) {
-            if (RadioButtonOf(group, choice)->isChecked()) {
+            if (RadioButtonOf(group, choice)->Checked()) {
                 selection.*group.field = choice.lineText;
                 break;
             }
@@ -294,11 +243,11 @@ Selection TForm1::ReadSelection() const
 void TForm1::SelectDefaults()
 {
     for (const SettingGroup &group : SettingGroups)
-        RadioButtonOf(group, group.DefaultChoice())->setChecked(true);
+        RadioButtonOf(group, group.DefaultChoice())->SetChecked(true);
 }
 
 void TForm1::SelectByLine(const SettingGroup &group, std::string_view line)
 {
     if (const SettingChoice *choice = FindChoiceByLine(group, line))
-        RadioButtonOf(group, *choice)->setChecked(true);
+        RadioButtonOf(group, *choice)->SetChecked(true);
 }

@@ -1,10 +1,7 @@
 #include "errorbox.h"
 
 #include "errors.h"
-
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <QMessageBox>
+#include "tapplication.h"
 
 #include <utility>
 
@@ -18,30 +15,36 @@ ErrorBoxPresenter &Presenter()
 
 } // namespace
 
-QString ErrorBoxText(const QString &message)
+std::string ErrorBoxText(std::string_view message)
 {
-    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
-        return message + QLatin1Char('.');
-    return message;
+    // Compared as unsigned: a character beyond ASCII comes after ".", as
+    // every byte of its UTF-8 form does.
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
+        return std::string(message) + '.';
+    return std::string(message);
 }
 
-QString ApplicationTitle(const QString &programPath)
+std::string ApplicationTitle(std::string_view programPath)
 {
-    const QString name = QFileInfo(programPath).fileName();
-    const QString stem = name.left(name.indexOf(QLatin1Char('.')));
-    return stem.left(1) + stem.mid(1).toLower();
+    const std::size_t folderEnd = programPath.find_last_of("/\\");
+    const std::string_view name = folderEnd == std::string_view::npos ? programPath : programPath.substr(folderEnd + 1);
+    std::string title(name.substr(0, name.find('.')));
+    // Only ASCII letters change case; the bytes of other characters stay.
+    for (std::size_t i = 1; i < title.size(); ++i)
+        if (title[i] >= 'A' && title[i] <= 'Z')
+            title[i] = static_cast<char>(title[i] - 'A' + 'a');
+    return title;
 }
 
-void ShowErrorBox(const QString &message)
+void ShowErrorBox(const std::string &message)
 {
-    const QString title = ApplicationTitle(QCoreApplication::applicationFilePath());
-    const QString text = ErrorBoxText(message);
+    const std::string title = ApplicationTitle(TApplication::ExeName());
+    const std::string text = ErrorBoxText(message);
     if (Presenter()) {
         Presenter()(title, text);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok);
-    box.exec();
+    TApplication::ErrorBox(title, text);
 }
 
 void SetErrorBoxPresenter(ErrorBoxPresenter presenter)
@@ -56,8 +59,8 @@ void ShowCurrentException()
     } catch (const EAbort &) {
         // The silent abort leaves the handler without a word.
     } catch (const Exception &e) {
-        ShowErrorBox(QString::fromStdString(e.Message()));
+        ShowErrorBox(e.Message());
     } catch (...) {
-        ShowErrorBox(QString());
+        ShowErrorBox(std::string());
     }
 }

@@ -1,9 +1,10 @@
 #!/bin/sh
-# Regenerates the pictures in this folder from gear.svg. (The window draws
-# gears.svg itself, at the screen's pixel density.)
+# Regenerates the pictures in this folder from gear.svg, and the Windows
+# program's picture gears.ico from gears.svg. (The Qt window draws gears.svg
+# itself, at the screen's pixel density.)
 # A developer's tool, not run by the build; commit what it writes.
 # Needs the Debian packages librsvg2-bin (rsvg-convert), icoutils (icotool)
-# and icnsutils (png2icns).
+# and icnsutils (png2icns): `sh scripts/deps.sh pictures`.
 set -eu
 
 cd "$(dirname "$0")"
@@ -23,6 +24,14 @@ done
 png gear.svg 16 "$tmp/gear-16.png"
 png gear.svg 48 "$tmp/gear-48.png"
 icotool --create --output=gear.ico "$tmp/gear-16.png" gear-32.png "$tmp/gear-48.png" --raw=gear-256.png
+
+# The window's picture on Windows, 64 design pixels square at 100 %, 150 %
+# and 200 %, stored as PNG: the program loads the size of its screen's dots
+# per inch.
+png gears.svg 64 "$tmp/gears-64.png"
+png gears.svg 96 "$tmp/gears-96.png"
+png gears.svg 128 "$tmp/gears-128.png"
+icotool --create --output=gears.ico --raw="$tmp/gears-64.png" --raw="$tmp/gears-96.png" --raw="$tmp/gears-128.png"
 
 # macOS icon.
 png2icns gear.icns "$tmp/gear-16.png" gear-32.png "$tmp/gear-48.png" gear-128.png gear-256.png

@@ -28,6 +28,7 @@ packages="$packages g++-mingw-w64-x86-64-posix googletest wine wine64"
 # screenshot: ImageMagick's import, for the README's picture of the window.
 # bench: libxcb with XTEST, for the launcher of `make bench`.
 # package: dpkg-deb, dpkg-shlibdeps and file for `make package` (CPack DEB).
+# pictures: rsvg-convert, icotool and png2icns for resources/render.sh.
 for group in "$@"; do
     case $group in
     lint) packages="$packages clang clang-format clang-tidy cppcheck libclang-rt-14-dev libxcb1-dev libxcb-xtest0-dev" ;;
@@ -35,8 +36,9 @@ for group in "$@"; do
     screenshot) packages="$packages imagemagick" ;;
     bench) packages="$packages libxcb1-dev libxcb-xtest0-dev" ;;
     package) packages="$packages dpkg-dev file" ;;
+    pictures) packages="$packages librsvg2-bin icoutils icnsutils" ;;
     *)
-        echo "Unknown package group: $group (known: lint, fuzz, screenshot, bench, package)" >&2
+        echo "Unknown package group: $group (known: lint, fuzz, screenshot, bench, package, pictures)" >&2
         exit 2
         ;;
     esac

@@ -86,7 +86,8 @@ void CommandsTest::init()
     previous_ = QDir::currentPath();
     QVERIFY(QDir::setCurrent(folder_->path()));
     shown_.clear();
-    SetErrorBoxPresenter([this](const QString &, const QString &text) { shown_ << text; });
+    SetErrorBoxPresenter(
+        [this](const std::string &, const std::string &text) { shown_ << QString::fromStdString(text); });
     Clock::SetSource([] { return LocalDateTime{2016, 6, 5, 9, 7, 3}; });
 }
 
@@ -139,7 +140,7 @@ void CommandsTest::loadAtStart()
     // The load's errors are shown before the window is.
     QCOMPARE(shown_, shown);
     QCOMPARE(Checked(form_.get()), ButtonsOf(*form_, selected));
-    QCOMPARE(form_->Caption(), caption);
+    QCOMPARE(QString::fromStdString(form_->Caption()), caption);
     if (!bytes.isNull() && bytes != "<folder>")
         QCOMPARE(ReadAll("Save Config.txt"), bytes); // the load never writes
 }
@@ -166,7 +167,7 @@ void CommandsTest::createWritesTheWindowsChoicesAndCloses()
     form_ = std::make_unique<TForm1>();
     QCOMPARE(Checked(form_.get()),
              Sorted({"RadioButton14", "RadioButton18", "RadioButton20", "RadioButton22", "RadioButton25"}));
-    QCOMPARE(form_->Caption(), loadedCaption);
+    QCOMPARE(QString::fromStdString(form_->Caption()), loadedCaption);
 }
 
 void CommandsTest::defaultSettingWritesTheDefaultsAndCloses()

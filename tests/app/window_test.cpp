@@ -105,7 +105,9 @@ void WindowTest::initTestCase()
 void WindowTest::init()
 {
     shown_.clear();
-    SetErrorBoxPresenter([this](const QString &title, const QString &text) { shown_ << title + "|" + text; });
+    SetErrorBoxPresenter([this](const std::string &title, const std::string &text) {
+        shown_ << QString::fromStdString(title + "|" + text);
+    });
     form_ = std::make_unique<TForm1>();
 }
 
@@ -176,7 +178,7 @@ void WindowTest::controlsAsDesigned()
 
 void WindowTest::windowAsDesigned()
 {
-    QCOMPARE(form_->Caption(), QStringLiteral("ZLQ-417M Vantrel Setup Ver1.0"));
+    QCOMPARE(QString::fromStdString(form_->Caption()), QStringLiteral("ZLQ-417M Vantrel Setup Ver1.0"));
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     // The offscreen platform draws no frame, so the outer frame is the window.
@@ -498,6 +500,9 @@ void WindowTest::errorBoxText_data()
                            << "a/."; // "/" comes right after "."
     QTest::newRow("hyphen") << "a-"
                             << "a-";
+    // A character beyond ASCII, as a file name may end in, comes after "." too.
+    QTest::newRow("letter beyond ASCII") << QStringLiteral("Cannot open file Café")
+                                         << QStringLiteral("Cannot open file Café.");
     QTest::newRow("empty") << ""
                            << "";
 }
@@ -506,7 +511,7 @@ void WindowTest::errorBoxText()
 {
     QFETCH(QString, message);
     QFETCH(QString, text);
-    QCOMPARE(ErrorBoxText(message), text);
+    QCOMPARE(QString::fromStdString(ErrorBoxText(message.toStdString())), text);
 }
 
 void WindowTest::applicationTitle_data()
@@ -517,6 +522,8 @@ void WindowTest::applicationTitle_data()
                                << "vantrel-setup";
     QTest::newRow("windows") << "C:/Programs/CamSetup.exe"
                              << "Camsetup";
+    QTest::newRow("windows backslashes") << "C:\\Programs\\CamSetup.exe"
+                                         << "Camsetup";
     QTest::newRow("capitals") << "/opt/VANTREL-Setup.x.y"
                               << "Vantrel-setup";
     QTest::newRow("first dot") << "/tmp/a.b.c"
@@ -527,12 +534,13 @@ void WindowTest::applicationTitle()
 {
     QFETCH(QString, path);
     QFETCH(QString, title);
-    QCOMPARE(ApplicationTitle(path), title);
+    QCOMPARE(QString::fromStdString(ApplicationTitle(path.toStdString())), title);
 }
 
 void WindowTest::errorsEscapingHandlersAreShown()
 {
-    const QString title = ApplicationTitle(QCoreApplication::applicationFilePath());
+    const QString title =
+        QString::fromStdString(ApplicationTitle(QCoreApplication::applicationFilePath().toStdString()));
     QVERIFY(!RunGuarded([] { throw EAbort(); }));
     QCOMPARE(shown_, QStringList());
     QVERIFY(!RunGuarded([] { throw EStringListError::IndexOutOfBounds(4); }));

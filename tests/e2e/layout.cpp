@@ -25,7 +25,7 @@ int main(int argc, char *argv[])
     if (!empty.isValid() || !QDir::setCurrent(empty.path()))
         return 1;
     SetErrorBoxPresenter(
-        [](const QString & /*title*/, const QString &text) { std::fprintf(stderr, "%s\n", qPrintable(text)); });
+        [](const std::string & /*title*/, const std::string &text) { std::fprintf(stderr, "%s\n", text.c_str()); });
 
     TForm1 form;
     form.show(); // lays out the scroll area, whose content is the client area

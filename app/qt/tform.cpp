@@ -1,0 +1,116 @@
+#include "tform.h"
+
+#include "radiogroupkeys.h"
+
+#include <QEvent>
+#include <QIcon>
+#include <QLabel>
+#include <QMargins>
+#include <QWindow>
+
+namespace {
+
+QString FromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The design's face where the system has it, else the nearest sans-serif one.
+QFont WindowFont(std::string_view family, int characterHeight)
+{
+    QFont font;
+    // Each absent family costs a font look-up at start, so the face Linux
+    // has comes right after the design's.
+    font.setFamilies({FromUtf8(family), QStringLiteral("Liberation Sans"), QStringLiteral("Microsoft Sans Serif"),
+                      QStringLiteral("Arial"), QStringLiteral("Helvetica"), QStringLiteral("DejaVu Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(characterHeight);
+    return font;
+}
+
+} // namespace
+
+TForm::TForm(const Design::Form &design)
+    : design_(design), client_(new QWidget), framePosition_(design.position.x, design.position.y),
+      frameSize_(design.size.width, design.size.height)
+{
+    setObjectName(FromUtf8(design.name));
+    SetCaption(design.caption);
+    setWindowIcon(QIcon(QStringLiteral(":/gear-32.png")));
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(design.color.red, design.color.green, design.color.blue));
+    setPalette(palette);
+    setFont(WindowFont(design.fontName, design.fontHeight));
+
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::NoFocus);
+    setWidgetResizable(true); // extra room shows the window colour, controls stay put
+    setWidget(client_);
+    // Until the frame is known, take it as zero (as without a window manager).
+    move(framePosition_);
+    resize(frameSize_);
+}
+
+void TForm::SetCaption(std::string_view caption)
+{
+    setWindowTitle(FromUtf8(caption));
+}
+
+QWidget *TForm::Named(std::string_view name) const
+{
+    return client_->findChild<QWidget *>(FromUtf8(name));
+}
+
+QWidget *TForm::ParentOf(const Design::Control &design) const
+{
+    return design.parent.empty() ? client_ : Named(design.parent);
+}
+
+void TForm::Loaded()
+{
+    const QRect reach = client_->childrenRect();
+    client_->setMinimumSize(reach.right() + 1, reach.bottom() + 1);
+
+    // Screen readers name a control by the label the design gives it. Not
+    // as the label's buddy: "&" would then mark a shortcut (Alt+T), shown as
+    // an underlined letter instead of the "&".
+    for (const Design::Control &control : design_.controls) {
+        if (!control.labelledBy.empty())
+            Named(control.name)->setAccessibleName(qobject_cast<const QLabel *>(Named(control.labelledBy))->text());
+        else if (!control.accessibleName.empty())
+            Named(control.name)->setAccessibleName(FromUtf8(control.accessibleName));
+    }
+
+    QWidget *previous = nullptr;
+    for (const std::string_view name : design_.tabOrder) {
+        QWidget *stop = Named(name);
+        if (previous)
+            QWidget::setTabOrder(previous, stop);
+        else
+            stop->setFocus();
+        previous = stop;
+    }
+    // Within a group only the checked button is a stop, and the arrow keys
+    // go round the group.
+    new RadioGroupKeys(this);
+}
+
+bool TForm::event(QEvent *event)
+{
+    // A window manager tells the frame's size some time after the window
+    // is shown; it moves or exposes the window when it does.
+    const QEvent::Type type = event->type();
+    if (!frameApplied_ && (type == QEvent::Move || type == QEvent::Expose || type == QEvent::Show))
+        ApplyFrameMargins();
+    return QScrollArea::event(event);
+}
+
+void TForm::ApplyFrameMargins()
+{
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull())
+        return;
+    frameApplied_ = true;
+    resize(frameSize_.shrunkBy(frame));
+    move(framePosition_);
+}

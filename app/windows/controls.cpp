@@ -1,0 +1,242 @@
+#include "controls.h"
+
+#include "text.h"
+#include "tform.h"
+
+#include <windows.h>
+
+namespace {
+
+// The first control of each keyboard group has WS_GROUP: every control but
+// a radio button is a group of its own, and a group box's radio buttons are
+// one group, from its first button on.
+bool StartsGroup(TForm &form, const Design::Control &design)
+{
+    if (design.kind != Design::Kind::RadioButton)
+        return true;
+    const auto *box = static_cast<const TGroupBox *>(form.Named(design.parent));
+    return box->Buttons().empty();
+}
+
+// A radio button's place is its group box's place plus its own.
+Design::Rect OnForm(const TForm &form, const Design::Control &design)
+{
+    Design::Rect r = design.bounds;
+    if (!design.parent.empty()) {
+        const Design::Rect &box = form.Named(design.parent)->DesignOf().bounds;
+        r.left += box.left;
+        r.top += box.top;
+    }
+    return r;
+}
+
+} // namespace
+
+// ---- TWinControl ----------------------------------------------------------------
+
+TWinControl::TWinControl(TForm &form, const Design::Control &design, const wchar_t *className, unsigned long style,
+                         unsigned long exStyle)
+    : form_(form), design_(design)
+{
+    const DWORD group = StartsGroup(form, design) ? WS_GROUP : 0;
+    handle_ = CreateWindowExW(exStyle, className, Widen(design.caption).c_str(),
+                              WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | group | style, 0, 0, 0, 0, form.Handle(),
+                              nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetWindowLongPtrW(handle_, GWLP_ID, form.Register(this));
+    TWinControl::ScaleTo(form.Dpi());
+}
+
+void TWinControl::ScaleTo(int /*dpi*/)
+{
+    const Design::Rect r = OnForm(form_, design_);
+    SetWindowPos(handle_, nullptr, form_.Scale(r.left), form_.Scale(r.top), form_.Scale(r.width), form_.Scale(r.height),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    const int height = design_.fontHeight > 0 ? design_.fontHeight : 0;
+    SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(form_.FontOf(height)), TRUE);
+}
+
+// ---- TLabel ---------------------------------------------------------------------
+
+// SS_NOPREFIX: "&" is shown as it is, no shortcut.
+TLabel::TLabel(TForm &form, const Design::Control &design) : TWinControl(form, design, L"STATIC", SS_LEFT | SS_NOPREFIX)
+{
+    TLabel::ScaleTo(form.Dpi());
+}
+
+void TLabel::ScaleTo(int dpi)
+{
+    TWinControl::ScaleTo(dpi);
+    // As large as its text in its font.
+    const std::wstring text = Widen(DesignOf().caption);
+    HDC dc = GetDC(Handle());
+    const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(Handle(), WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, previous);
+    ReleaseDC(Handle(), dc);
+    SetWindowPos(Handle(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// ---- TImage ---------------------------------------------------------------------
+
+// Owner-drawn: the system's static would stretch the picture to the control.
+TImage::TImage(TForm &form, const Design::Control &design) : TWinControl(form, design, L"STATIC", SS_OWNERDRAW)
+{
+    TImage::ScaleTo(form.Dpi());
+}
+
+TImage::~TImage()
+{
+    if (icon_)
+        DestroyIcon(static_cast<HICON>(icon_));
+}
+
+void TImage::ScaleTo(int dpi)
+{
+    TWinControl::ScaleTo(dpi);
+    if (icon_)
+        DestroyIcon(static_cast<HICON>(icon_));
+    // The pictures are 64 design pixels square; the icon resource holds
+    // them at several sizes, the system picks the nearest and scales.
+    const int size = form_.Scale(64);
+    icon_ = LoadImageW(GetModuleHandleW(nullptr), Widen(DesignOf().picture).c_str(), IMAGE_ICON, size, size,
+                       LR_DEFAULTCOLOR);
+    InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void TImage::Paint(HDC dc)
+{
+    RECT r{};
+    GetClientRect(Handle(), &r);
+    FillRect(dc, &r, form_.Brush());
+    if (icon_) {
+        const int size = form_.Scale(64);
+        DrawIconEx(dc, 0, 0, static_cast<HICON>(icon_), size, size, 0, nullptr, DI_NORMAL);
+    }
+}
+
+// ---- TButton --------------------------------------------------------------------
+
+// BS_NOTIFY: the focus coming and going is told, so that the focused
+// button is shown as the default one. Enter presses it: the form names it
+// to the dialog manager (DM_GETDEFID).
+TButton::TButton(TForm &form, const Design::Control &design)
+    : TWinControl(form, design, L"BUTTON", BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP)
+{}
+
+void TButton::Notify(int code)
+{
+    switch (code) {
+    case BN_CLICKED:
+        if (onClick_)
+            onClick_(this);
+        break;
+    case BN_SETFOCUS:
+        SendMessageW(Handle(), BM_SETSTYLE, BS_DEFPUSHBUTTON | BS_NOTIFY, TRUE);
+        break;
+    case BN_KILLFOCUS:
+        SendMessageW(Handle(), BM_SETSTYLE, BS_PUSHBUTTON | BS_NOTIFY, TRUE);
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- TEdit ----------------------------------------------------------------------
+
+TEdit::TEdit(TForm &form, const Design::Control &design)
+    : TWinControl(form, design, L"EDIT", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE)
+{}
+
+std::string TEdit::Text() const
+{
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(Handle())) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(Handle(), text.data(), static_cast<int>(text.size()))));
+    return Narrow(text);
+}
+
+void TEdit::SetText(std::string_view text)
+{
+    SetWindowTextW(Handle(), Widen(text).c_str());
+}
+
+// ---- TGroupBox ------------------------------------------------------------------
+
+TGroupBox::TGroupBox(TForm &form, const Design::Control &design) : TWinControl(form, design, L"BUTTON", BS_GROUPBOX) {}
+
+void TGroupBox::PlaceTabStop() const
+{
+    const TRadioButton *stop = buttons_.empty() ? nullptr : buttons_.front();
+    for (const TRadioButton *button : buttons_)
+        if (button->Checked()) {
+            stop = button;
+            break;
+        }
+    for (const TRadioButton *button : buttons_) {
+        const LONG_PTR style = GetWindowLongPtrW(button->Handle(), GWL_STYLE);
+        SetWindowLongPtrW(button->Handle(), GWL_STYLE, button == stop ? style | WS_TABSTOP : style & ~WS_TABSTOP);
+    }
+}
+
+// ---- TRadioButton ---------------------------------------------------------------
+
+// A sibling of its group box, not its child: a group box passes on neither
+// the buttons' notifications nor the dialog manager's keys.
+TRadioButton::TRadioButton(TForm &form, const Design::Control &design)
+    : TWinControl(form, design, L"BUTTON", BS_AUTORADIOBUTTON),
+      group_(static_cast<TGroupBox *>(form.Named(design.parent)))
+{
+    group_->AddButton(this);
+    group_->PlaceTabStop();
+}
+
+bool TRadioButton::Checked() const
+{
+    return SendMessageW(Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void TRadioButton::SetChecked(bool checked)
+{
+    // The system unchecks the others of a group only on a click.
+    if (checked)
+        for (TRadioButton *other : group_->Buttons())
+            if (other != this)
+                SendMessageW(other->Handle(), BM_SETCHECK, BST_UNCHECKED, 0);
+    SendMessageW(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    group_->PlaceTabStop();
+}
+
+void TRadioButton::Notify(int code)
+{
+    if (code == BN_CLICKED)
+        group_->PlaceTabStop();
+}
+
+// ---- TTimer ---------------------------------------------------------------------
+
+TTimer::TTimer(TForm &form, const Design::Control &design)
+    : form_(form), interval_(static_cast<unsigned>(design.interval))
+{
+    form.Register(this);
+}
+
+TTimer::~TTimer()
+{
+    SetEnabled(false);
+}
+
+void TTimer::SetEnabled(bool enabled)
+{
+    const auto id = reinterpret_cast<UINT_PTR>(this);
+    if (enabled && !enabled_)
+        SetTimer(form_.Handle(), id, interval_, nullptr);
+    else if (!enabled && enabled_)
+        KillTimer(form_.Handle(), id);
+    enabled_ = enabled;
+}
+
+void TTimer::Tick()
+{
+    if (onTimer_)
+        onTimer_(this);
+}

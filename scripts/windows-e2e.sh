@@ -1,0 +1,212 @@
+#!/bin/bash
+# The Windows program end to end: vantrel-setup.exe under Wine, in a Wine
+# prefix and an Xvfb of its own, started in a fresh card folder for each
+# case and driven with xdotool as a user would: the keyboard as the
+# platform's dialog manager has it, and the files' bytes. Every wait is bounded and on a condition;
+# every process started here is ended by its id, the Wine server by its
+# prefix.
+#   windows-e2e.sh PROGRAM.exe
+set -Eeuo pipefail
+program=$(realpath "$1")
+
+work=$(mktemp -d /tmp/vantrel-windows-e2e.XXXXXX)
+pids=()
+cleanup() {
+    local status=$?
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    # The wine server of this prefix only (WINEPREFIX is set).
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+    rm -rf "$work"
+    exit "$status"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+case_name=start
+fail() {
+    echo "FAIL [windows-e2e $case_name]: $*" >&2
+    if [ -s "$work/stderr" ]; then
+        echo "--- the program's stderr:" >&2
+        cat "$work/stderr" >&2
+    fi
+    exit 1
+}
+
+# Runs a command until it succeeds, for at most $1 tenths of a second.
+wait_until() {
+    local tenths=$1
+    shift
+    for _ in $(seq "$tenths"); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+mkdir "$work/home"
+export HOME="$work/home" WINEPREFIX="$work/prefix" WINEDEBUG=-all
+unset WAYLAND_DISPLAY XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
+# No .NET, no HTML engine (Wine would offer to download them), no menu entries.
+export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+pids+=($!)
+wait_until 100 test -s "$work/display" || fail "Xvfb did not start"
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
+
+wineboot -i >"$work/wineboot.log" 2>&1 &
+pids+=($!)
+wait "${pids[-1]}" || { cat "$work/wineboot.log" >&2; fail "wineboot could not make the prefix"; }
+
+# Bytes as od shows them, so that CR LF and the missing last line break count.
+bytes_are() {
+    [ -f "$card/$1" ] || fail "$1 was not written"
+    [ "$(od -An -c <"$card/$1")" = "$(printf '%b' "$2" | od -An -c)" ] || fail "$1 holds $(od -An -c <"$card/$1")"
+}
+alive() { kill -0 "$app_pid" 2>/dev/null; }
+not_alive() { ! alive; }
+
+# Starts the program in a fresh card folder, with a saved selections file
+# of $1's bytes unless $1 is empty, and waits for its window captioned $2.
+start() {
+    case_name=$3
+    card=$(mktemp -d "$work/card.XXXXXX")
+    [ -z "$1" ] || printf '%b' "$1" >"$card/Save Config.txt"
+    (cd "$card" && exec wine "$program" 2>>"$work/stderr") &
+    app_pid=$!
+    pids+=("$app_pid")
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$2\$" 2>/dev/null | head -n 1) || true
+    [ -n "$window" ] || fail "no window named '$2'"
+    xdotool windowfocus --sync "$window"
+    wait_until 50 focused || fail "the window did not get the focus"
+    # Wine activates the window on its own message queue: keys before that are lost.
+    sleep 0.5
+}
+focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]; }
+keys() {
+    local key
+    for key in "$@"; do
+        xdotool key "$key"
+        sleep 0.2 # the dialog manager's keys go through Wine's message queue one by one
+    done
+}
+ended() {
+    wait_until 200 not_alive || fail "the program did not end"
+    local status=0
+    wait "$app_pid" || status=$?
+    [ "$status" -eq 0 ] || fail "exit status $status"
+}
+
+designed='ZLQ-417M Vantrel Setup Ver1\.0'
+loaded='Vantrel Setup Ver1\.0'
+defaults='VideoSize=0\r\nColor=0\r\nTimeStamp=1\r\nVideoQuality=0\r\nFlicker=0'
+picked='VideoSize=3\r\nColor=2\r\nTimeStamp=3\r\nVideoQuality=1\r\nFlicker=1'
+
+# The focus starts on "Create configuration file": Enter presses it.
+before=$(date '+%Y/%m/%d-%H:%M:%S')
+start "" "$designed" enter-writes-defaults
+keys Return
+ended
+bytes_are "Save Config.txt" "$defaults"
+after=$(date '+%Y/%m/%d-%H:%M:%S')
+stamp=$(sed -n 's/^DateTime=\(.*\)\r$/\1/p' "$card/usercfg.txt")
+[[ ! "$stamp" < "$before" && ! "$stamp" > "$after" ]] || fail "DateTime $stamp not between $before and $after"
+bytes_are usercfg.txt "VideoSize=0\r\nVideoQuality=0\r\nRecordWithAudio=0\r\nEV=6 \r\nVideoClipTime=5\r\nColor=0\r\nAutoPowerOff=1\r\nFlicker=0\r\nTimeStamp=1\r\nMotionSensitivity=3\r\nTimeStampLogoTXT=Logo\r\nDateTime=$stamp\r\ndelete=1"
+[ "$(ls -A "$card" | wc -l)" -eq 2 ] || fail "more than the two files: $(ls -A "$card")"
+echo "PASS [windows-e2e enter-writes-defaults]"
+
+# The saved choices are loaded (the caption tells a complete load) and written again.
+start "$picked" "$loaded" saved-choices-written-again
+keys Return
+ended
+bytes_are "Save Config.txt" "$picked"
+grep -q '^VideoSize=3'$'\r''$' "$card/usercfg.txt" || fail "usercfg.txt without the saved VideoSize"
+echo "PASS [windows-e2e saved-choices-written-again]"
+
+# Escape does nothing; Tab goes to "Exit", then "Default setting".
+start "$picked" "$loaded" tab-to-default-setting
+keys Escape Tab Tab Return
+ended
+bytes_are "Save Config.txt" "$defaults"
+echo "PASS [windows-e2e tab-to-default-setting]"
+
+# Enter in the date-and-time box and on a radio button does nothing; Tab
+# stops at the group's checked button, Down checks the next one, Shift+Tab
+# goes back to "Create configuration file".
+start "" "$designed" keys-in-a-group
+keys Tab Tab Tab Return Tab Return
+sleep 0.5
+alive || fail "Enter off a button ended the program"
+[ -z "$(ls -A "$card")" ] || fail "Enter off a button wrote $(ls -A "$card")"
+keys Down shift+Tab shift+Tab shift+Tab shift+Tab Return
+ended
+bytes_are "Save Config.txt" 'VideoSize=3\r\nColor=0\r\nTimeStamp=1\r\nVideoQuality=0\r\nFlicker=0'
+echo "PASS [windows-e2e keys-in-a-group]"
+
+# A short saved file: the error box first, titled with the program's name;
+# then the window with the design caption and what the file gave up to its
+# end (its first line); Enter writes that.
+case_name=short-file-is-reported
+card=$(mktemp -d "$work/card.XXXXXX")
+printf '%b' 'VideoSize=2\r\nColor=1' >"$card/Save Config.txt"
+(cd "$card" && exec wine "$program" 2>>"$work/stderr") &
+app_pid=$!
+pids+=("$app_pid")
+box=$(timeout 60 xdotool search --sync --onlyvisible --name '^Vantrel-setup$' 2>/dev/null | head -n 1) || true
+[ -n "$box" ] || fail "no error box titled 'Vantrel-setup'"
+window=$box
+xdotool windowfocus --sync "$box"
+wait_until 50 focused || fail "the error box did not get the focus"
+sleep 0.5
+keys Return
+window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$designed\$" 2>/dev/null | head -n 1) || true
+[ -n "$window" ] || fail "no window named '$designed' after the error box"
+xdotool windowfocus --sync "$window"
+wait_until 50 focused || fail "the window did not get the focus"
+sleep 0.5
+keys Return
+ended
+bytes_are "Save Config.txt" 'VideoSize=2\r\nColor=0\r\nTimeStamp=1\r\nVideoQuality=0\r\nFlicker=0'
+echo "PASS [windows-e2e short-file-is-reported]"
+
+# A file that cannot be written (a folder of that name): the error box, and
+# the window stays open with nothing else changed; Exit then writes nothing.
+case_name=failed-write-keeps-window-open
+card=$(mktemp -d "$work/card.XXXXXX")
+mkdir "$card/usercfg.txt"
+(cd "$card" && exec wine "$program" 2>>"$work/stderr") &
+app_pid=$!
+pids+=("$app_pid")
+window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$designed\$" 2>/dev/null | head -n 1) || true
+[ -n "$window" ] || fail "no window named '$designed'"
+main=$window
+xdotool windowfocus --sync "$window"
+wait_until 50 focused || fail "the window did not get the focus"
+sleep 0.5
+keys Return
+window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Vantrel-setup$' 2>/dev/null | head -n 1) || true
+[ -n "$window" ] || fail "no error box titled 'Vantrel-setup'"
+xdotool windowfocus --sync "$window"
+wait_until 50 focused || fail "the error box did not get the focus"
+sleep 0.5
+keys Return
+no_box() { ! xdotool search --onlyvisible --name '^Vantrel-setup$' >/dev/null 2>&1; }
+wait_until 50 no_box || fail "the error box stayed"
+alive || fail "the program ended"
+[ -d "$card/usercfg.txt" ] || fail "the folder usercfg.txt was replaced"
+bytes_are "Save Config.txt" "$defaults"
+window=$main
+xdotool windowfocus --sync "$window"
+wait_until 50 focused || fail "the window did not get the focus back"
+sleep 0.5
+rm "$card/Save Config.txt"
+keys Tab Return
+ended
+[ -z "$(ls -A "$card" | grep -v '^usercfg.txt$')" ] || fail "Exit wrote $(ls -A "$card")"
+echo "PASS [windows-e2e failed-write-keeps-window-open]"
