@@ -11,6 +11,7 @@ program=$(realpath "$1")
 
 work=$(mktemp -d /tmp/vantrel-windows-e2e.XXXXXX)
 pids=()
+mounted=
 cleanup() {
     local status=$?
     for pid in "${pids[@]}"; do
@@ -20,6 +21,7 @@ cleanup() {
     # The wine server of this prefix only (WINEPREFIX is set).
     wineserver -k 2>/dev/null || true
     wineserver -w 2>/dev/null || true
+    [ -z "$mounted" ] || umount "$mounted" 2>/dev/null || umount -l "$mounted" 2>/dev/null || true
     rm -rf "$work"
     exit "$status"
 }
@@ -175,38 +177,88 @@ ended
 bytes_are "Save Config.txt" 'VideoSize=2\r\nColor=0\r\nTimeStamp=1\r\nVideoQuality=0\r\nFlicker=0'
 echo "PASS [windows-e2e short-file-is-reported]"
 
+# Starts the program in the card folder the caller prepared, waits for its
+# window captioned $1, presses Enter and expects the error box; once it is
+# closed the window stays open.
+enter_is_refused() {
+    (cd "$card" && exec wine "$program" 2>>"$work/stderr") &
+    app_pid=$!
+    pids+=("$app_pid")
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
+    [ -n "$window" ] || fail "no window named '$1'"
+    main=$window
+    xdotool windowfocus --sync "$window"
+    wait_until 50 focused || fail "the window did not get the focus"
+    sleep 0.5
+    keys Return
+    window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Vantrel-setup$' 2>/dev/null | head -n 1) || true
+    [ -n "$window" ] || fail "no error box titled 'Vantrel-setup'"
+    xdotool windowfocus --sync "$window"
+    wait_until 50 focused || fail "the error box did not get the focus"
+    sleep 0.5
+    keys Return
+    wait_until 50 no_box || fail "the error box stayed"
+    alive || fail "the program ended"
+}
+no_box() { ! xdotool search --onlyvisible --name '^Vantrel-setup$' >/dev/null 2>&1; }
+
+# Exit by the keyboard: the focus is back on "Create configuration file".
+exit_by_keys() {
+    window=$main
+    xdotool windowfocus --sync "$window"
+    wait_until 50 focused || fail "the window did not get the focus back"
+    sleep 0.5
+    keys Tab Return
+    ended
+}
+
+entries_are() {
+    [ "$(ls -A "$card" | sort | tr '\n' '|')" = "$1" ] || fail "the card holds $(ls -A "$card" | tr '\n' '|')"
+}
+
 # A file that cannot be written (a folder of that name): the error box, and
 # the window stays open with nothing else changed; Exit then writes nothing.
 case_name=failed-write-keeps-window-open
 card=$(mktemp -d "$work/card.XXXXXX")
 mkdir "$card/usercfg.txt"
-(cd "$card" && exec wine "$program" 2>>"$work/stderr") &
-app_pid=$!
-pids+=("$app_pid")
-window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$designed\$" 2>/dev/null | head -n 1) || true
-[ -n "$window" ] || fail "no window named '$designed'"
-main=$window
-xdotool windowfocus --sync "$window"
-wait_until 50 focused || fail "the window did not get the focus"
-sleep 0.5
-keys Return
-window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Vantrel-setup$' 2>/dev/null | head -n 1) || true
-[ -n "$window" ] || fail "no error box titled 'Vantrel-setup'"
-xdotool windowfocus --sync "$window"
-wait_until 50 focused || fail "the error box did not get the focus"
-sleep 0.5
-keys Return
-no_box() { ! xdotool search --onlyvisible --name '^Vantrel-setup$' >/dev/null 2>&1; }
-wait_until 50 no_box || fail "the error box stayed"
-alive || fail "the program ended"
+enter_is_refused "$designed"
 [ -d "$card/usercfg.txt" ] || fail "the folder usercfg.txt was replaced"
 bytes_are "Save Config.txt" "$defaults"
-window=$main
-xdotool windowfocus --sync "$window"
-wait_until 50 focused || fail "the window did not get the focus back"
-sleep 0.5
 rm "$card/Save Config.txt"
-keys Tab Return
-ended
-[ -z "$(ls -A "$card" | grep -v '^usercfg.txt$')" ] || fail "Exit wrote $(ls -A "$card")"
+exit_by_keys
+entries_are 'usercfg.txt|'
 echo "PASS [windows-e2e failed-write-keeps-window-open]"
+
+# A read-only usercfg.txt is kept byte for byte; the other file is written.
+case_name=read-only-usercfg-is-kept
+card=$(mktemp -d "$work/card.XXXXXX")
+printf '%s' 'old camera settings' >"$card/usercfg.txt"
+chmod 444 "$card/usercfg.txt"
+enter_is_refused "$designed"
+bytes_are usercfg.txt 'old camera settings'
+bytes_are "Save Config.txt" "$defaults"
+exit_by_keys
+entries_are 'Save Config.txt|usercfg.txt|'
+echo "PASS [windows-e2e read-only-usercfg-is-kept]"
+
+# A full card, as loop-recording cameras keep theirs: a small tmpfs, which
+# Wine sees through its Z: drive. Both old files stay byte for byte and
+# nothing else is left on it. Mounting needs root.
+case_name=full-card-keeps-old-files
+if [ "$(id -u)" -ne 0 ]; then
+    echo "SKIP [windows-e2e $case_name]: mounting the card needs root"
+    exit 0
+fi
+card=$(mktemp -d "$work/card.XXXXXX")
+mount -t tmpfs -o size=256k tmpfs "$card"
+mounted=$card
+printf '%b' "$picked" >"$card/Save Config.txt"
+printf '%s' 'old camera settings' >"$card/usercfg.txt"
+head -c 1M /dev/zero >"$card/video.mp4" 2>/dev/null && fail "the card took 1 MiB"
+enter_is_refused "$loaded"
+bytes_are usercfg.txt 'old camera settings'
+bytes_are "Save Config.txt" "$picked"
+entries_are 'Save Config.txt|usercfg.txt|video.mp4|'
+exit_by_keys
+entries_are 'Save Config.txt|usercfg.txt|video.mp4|'
+echo "PASS [windows-e2e full-card-keeps-old-files]"
