@@ -186,6 +186,12 @@ windows: deps $(WINDOWS_BUILD)/CMakeCache.txt
 windows-e2e: windows
 	bash scripts/windows-e2e.sh $(WINDOWS_BUILD)/app/vantrel-setup.exe
 
+# The README's pictures of the Windows program, under Wine at 96 and 192 DPI.
+.PHONY: windows-screenshot
+windows-screenshot: windows
+	@sh scripts/deps.sh screenshot
+	bash scripts/windows-e2e.sh $(WINDOWS_BUILD)/app/vantrel-setup.exe --screenshots docs
+
 # ---- Installing: `make package`, `make install-check` ----------------------
 # The Debian package: a Release build of its own with Debian's hardening
 # flags, installed into /usr, stripped; written as build-pkg/*.deb.

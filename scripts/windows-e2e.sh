@@ -6,8 +6,14 @@
 # every process started here is ended by its id, the Wine server by its
 # prefix.
 #   windows-e2e.sh PROGRAM.exe
+#   windows-e2e.sh PROGRAM.exe --screenshots DIR
+#                      instead of the cases, pictures of the window at 96 and
+#                      192 DPI (set in Wine's registry): DIR/windows.png and
+#                      DIR/windows@2x.png
 set -Eeuo pipefail
 program=$(realpath "$1")
+screenshots=
+[ "${2:-}" != --screenshots ] || screenshots=$(realpath "$3")
 
 work=$(mktemp -d /tmp/vantrel-windows-e2e.XXXXXX)
 pids=()
@@ -56,7 +62,10 @@ unset WAYLAND_DISPLAY XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
 # No .NET, no HTML engine (Wine would offer to download them), no menu entries.
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+# Room for the window at 192 DPI too, when pictures are taken.
+screen=1280x1024x24
+[ -z "$screenshots" ] || screen=2400x1600x24
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$work/display" 2>/dev/null &
 pids+=($!)
 wait_until 100 test -s "$work/display" || fail "Xvfb did not start"
 DISPLAY=":$(cat "$work/display")"
@@ -106,6 +115,22 @@ ended() {
 }
 
 designed='ZLQ-417M Vantrel Setup Ver1\.0'
+
+if [ -n "$screenshots" ]; then
+    for dpi in 96 192; do
+        wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+        wineserver -w
+        start "" "$designed" "screenshot-$dpi"
+        sleep 1.5 # the first tick of the date-and-time display
+        name=windows.png
+        [ "$dpi" -eq 96 ] || name=windows@2x.png
+        import -window "$window" "$screenshots/$name"
+        echo "wrote $screenshots/$name"
+        kill "$app_pid"
+        wait "$app_pid" 2>/dev/null || true
+    done
+    exit 0
+fi
 loaded='Vantrel Setup Ver1\.0'
 defaults='VideoSize=0\r\nColor=0\r\nTimeStamp=1\r\nVideoQuality=0\r\nFlicker=0'
 picked='VideoSize=3\r\nColor=2\r\nTimeStamp=3\r\nVideoQuality=1\r\nFlicker=1'
