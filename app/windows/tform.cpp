@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -151,12 +152,35 @@ int TForm::Register(TWinControl *control)
 void TForm::Loaded()
 {
     // The dialog manager goes in the order of the windows: the tab order
-    // first, the controls without a stop after it.
+    // first, the controls without a stop after it. Screen readers name a
+    // control by the label just before it, and a radio button's group by
+    // the box before its buttons: so a labelled control comes right after
+    // its label, and a group box with its label right before its buttons.
+    // Neither labels nor boxes are stops, so the keyboard's order stays.
+    const auto designOf = [this](std::string_view name) -> const Design::Control & {
+        return *std::find_if(design_.controls.begin(), design_.controls.end(),
+                             [name](const Design::Control &control) { return control.name == name; });
+    };
     HWND previous = HWND_TOP;
+    const auto place = [&](std::string_view name) {
+        const HWND handle = Named(name)->Handle();
+        SetWindowPos(handle, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        previous = handle;
+    };
+    const auto placeLabelled = [&](std::string_view name) {
+        const std::string_view label = designOf(name).labelledBy;
+        if (!label.empty())
+            place(label);
+        place(name);
+    };
+    std::vector<std::string_view> boxesPlaced;
     for (const std::string_view name : design_.tabOrder) {
-        const HWND stop = Named(name)->Handle();
-        SetWindowPos(stop, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        previous = stop;
+        const std::string_view box = designOf(name).parent;
+        if (!box.empty() && std::find(boxesPlaced.begin(), boxesPlaced.end(), box) == boxesPlaced.end()) {
+            placeLabelled(box);
+            boxesPlaced.push_back(box);
+        }
+        placeLabelled(name);
     }
     focus_ = Named(design_.tabOrder.front())->Handle();
 }
