@@ -148,20 +148,42 @@ bytes_are usercfg.txt "VideoSize=0\r\nVideoQuality=0\r\nRecordWithAudio=0\r\nEV=
 [ "$(ls -A "$card" | wc -l)" -eq 2 ] || fail "more than the two files: $(ls -A "$card")"
 echo "PASS [windows-e2e enter-writes-defaults]"
 
-# The saved choices are loaded (the caption tells a complete load) and written again.
-start "$picked" "$loaded" saved-choices-written-again
-keys Return
-ended
-bytes_are "Save Config.txt" "$picked"
-grep -q '^VideoSize=3'$'\r''$' "$card/usercfg.txt" || fail "usercfg.txt without the saved VideoSize"
-echo "PASS [windows-e2e saved-choices-written-again]"
-
-# Escape does nothing; Tab goes to "Exit", then "Default setting".
-start "$picked" "$loaded" tab-to-default-setting
-keys Escape Tab Tab Return
-ended
-bytes_are "Save Config.txt" "$defaults"
-echo "PASS [windows-e2e tab-to-default-setting]"
+# The keyboard cases both programs run (tests/e2e/keyboard.cases): the
+# saved choices at start, the keys, the Save Config.txt written.
+selection_file() {
+    local codes
+    read -ra codes <<<"$1"
+    printf 'VideoSize=%s\\r\\nColor=%s\\r\\nTimeStamp=%s\\r\\nVideoQuality=%s\\r\\nFlicker=%s' "${codes[@]}"
+}
+trim() {
+    local text=$1
+    text=${text#"${text%%[![:space:]]*}"}
+    echo "${text%"${text##*[![:space:]]}"}"
+}
+while IFS='|' read -r name before typed written; do
+    [[ -z "$name" || "$name" == \#* ]] && continue
+    name=$(trim "$name") before=$(trim "$before") written=$(trim "$written")
+    if [ "$before" = - ]; then
+        start "" "$designed" "keys.$name"
+    else
+        start "$(selection_file "$before")" "$loaded" "keys.$name"
+    fi
+    read -ra tokens <<<"$typed"
+    for token in "${tokens[@]}"; do
+        if [[ "$token" == *\** ]]; then
+            for _ in $(seq "${token#*\*}"); do keys "${token%\**}"; done
+        else
+            keys "$token"
+        fi
+    done
+    ended
+    if [ "$written" = - ]; then
+        [ ! -e "$card/usercfg.txt" ] || fail "usercfg.txt was written"
+    else
+        bytes_are "Save Config.txt" "$(selection_file "$written")"
+    fi
+    echo "PASS [windows-e2e keys.$name]"
+done <"$(dirname "$0")/../tests/e2e/keyboard.cases"
 
 # Enter in the date-and-time box and on a radio button does nothing; Tab
 # stops at the group's checked button, Down checks the next one, Shift+Tab

@@ -273,43 +273,26 @@ case_outer_frame_as_designed() {
 }
 
 # ---- Keyboard cases ---------------------------------------------------------
-# One row a case: name | Save Config.txt at start | keys | Save Config.txt
-# written. A selection is its five codes in the file's order (VideoSize,
-# Color, TimeStamp, VideoQuality, Flicker); "-" at start is no file (the
-# defaults, 0 0 1 0 0), "-" as written is none: the program ended without
-# writing. Keys are xdotool's names, KEY*N is N presses, click:NAME clicks a
-# control. The stops of Tab from Button1 ("Create configuration file"):
-# Button2 ("Exit"), Button3 ("Default setting"), Edit1, then the checked
-# button of Video Frame Size (13-16), Time Stamp (17, 18), Video Quality
-# (19, 20), Color (23-25), Optical Sourec Freq. (21, 22).
+# The rows of keyboard.cases, which the Windows program runs too, and the
+# rows below that need the mouse as well (click:NAME clicks a control),
+# in the same form.
 keyboard=(
-    # Shift+Tab from every stop lands on the one before. What is written
-    # shows where: Space presses a button, Down checks a group's next
-    # button, and from the date-and-time box Tab goes back into a group.
-    "shift-tab-from-create        | -         | shift+Tab Down click:Button1           | 0 0 1 0 1"
-    "shift-tab-from-exit          | 3 2 3 1 1 | Tab shift+Tab space                    | 3 2 3 1 1"
-    "shift-tab-from-default       | 3 2 3 1 1 | Tab*2 shift+Tab space                  | -"
-    "shift-tab-from-edit          | 3 2 3 1 1 | Tab*3 shift+Tab space                  | 0 0 1 0 0"
+    # Shift+Tab from a group: Tab goes back into the group, so Down shows
+    # which group had the focus.
     "shift-tab-from-video-size    | 3 2 3 1 1 | Tab*4 shift+Tab Tab Down click:Button1 | 1 2 3 1 1"
     "shift-tab-from-time-stamp    | 3 2 3 1 1 | Tab*5 shift+Tab Down click:Button1     | 1 2 3 1 1"
     "shift-tab-from-video-quality | 3 2 3 1 1 | Tab*6 shift+Tab Down click:Button1     | 3 2 1 1 1"
     "shift-tab-from-color         | 3 2 3 1 1 | Tab*7 shift+Tab Down click:Button1     | 3 2 3 0 1"
     "shift-tab-from-optical-freq  | 3 2 3 1 1 | Tab*8 shift+Tab Down click:Button1     | 3 0 3 1 1"
-    # Round the window, moving the check in each group on the way.
-    "tab-round                    | 3 2 3 1 1 | Tab*4 Down Tab Down Tab Down Tab Down Tab Down Tab space | 1 0 1 0 0"
-    "shift-tab-round              | 3 2 3 1 1 | shift+Tab Down shift+Tab Down shift+Tab Down shift+Tab Down shift+Tab Down shift+Tab*4 space | 1 0 1 0 0"
-    # Arrows move the check round a group, in two rows or one.
-    "up-wraps-video-size          | -         | Tab*4 Up click:Button1                 | 2 0 1 0 0"
     "down-wraps-video-size        | -         | Tab*4 Down*5 click:Button1             | 3 0 1 0 0"
-    "left-wraps-color             | -         | Tab*7 Left*2 click:Button1             | 0 1 1 0 0"
     "right-wraps-color            | -         | Tab*7 Right*5 click:Button1            | 0 2 1 0 0"
     "up-wraps-time-stamp          | -         | Tab*5 Up click:Button1                 | 0 0 3 0 0"
-    "down-wraps-optical-freq      | -         | Tab*8 Down*3 click:Button1             | 0 0 1 0 1"
-    "right-left-video-quality     | -         | Tab*6 Right Right Left click:Button1   | 0 0 1 1 0"
-    # The stop follows the check, moved by arrows or by the mouse.
-    "tab-back-to-moved-check      | -         | Tab*4 Right Tab shift+Tab Down click:Button1 | 1 0 1 0 0"
+    # The stop follows the check when the mouse moves it.
     "tab-back-to-clicked-check    | -         | click:RadioButton16 Tab shift+Tab Up click:Button1 | 1 0 1 0 0"
 )
+while IFS= read -r row; do
+    [[ -z "$row" || "$row" == \#* ]] || keyboard+=("$row")
+done <"$(dirname "${BASH_SOURCE[0]}")/keyboard.cases"
 
 # The bytes of Save Config.txt for five codes.
 selection_file() {
