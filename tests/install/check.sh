@@ -58,6 +58,15 @@ for metainfo in "$top"/share/metainfo/*.xml; do
     appstreamcli validate --no-net --strict "$metainfo" >"$scratch/appstream.log" 2>&1 ||
         fail "appstreamcli validate: $(cat "$scratch/appstream.log")"
 done
+# The licence, stated alike wherever it is: MIT in the metainfo and in the
+# machine-readable copyright file, with the licence text there in full.
+for metainfo in "$top"/share/metainfo/*.xml; do
+    grep -q '<project_license>MIT</project_license>' "$metainfo" || fail "$(basename "$metainfo"): project_license is not MIT"
+done
+copyright=$top/share/doc/vantrel-setup/copyright
+[ "$(grep -c '^License: MIT$' "$copyright")" -eq 2 ] || fail "copyright: no 'License: MIT' for the files with its text"
+grep -q '^ Permission is hereby granted, free of charge' "$copyright" || fail "copyright: the MIT text is missing"
+grep -qi 'proprietary\|all rights reserved' "$copyright" && fail "copyright: still says proprietary"
 # (-wall leaves out unknown macros: -wmac adds them)
 out=$(gzip -dc "$top/share/man/man1/vantrel-setup.1.gz" | groff -man -Tutf8 -b -wall -wmac 2>&1 >/dev/null) || true
 [ -z "$out" ] || fail "groff warnings in the manual page: $out"
