@@ -10,8 +10,9 @@ fonts-dejavu-core fonts-liberation2 xvfb xdotool x11-utils openbox util-linux"
 # bus and registry, and Debian's Python bindings to read the tree.
 packages="$packages dbus-daemon dbus-bin at-spi2-core python3-pyatspi"
 # make test's install check: the desktop entry and AppStream validators, groff
-# for the manual page, and GLib's gio to launch the "Open With" entry.
-packages="$packages desktop-file-utils appstream groff-base libglib2.0-bin"
+# for the manual page, and xdg-mime and GLib's gio to ask which program
+# opens folders.
+packages="$packages desktop-file-utils appstream groff-base libglib2.0-bin xdg-utils"
 # The write path's fault tests: libfiu's POSIX wrappers make system calls fail.
 packages="$packages libfiu-dev fiu-utils"
 # The card tests (tests/storage): exFAT through FUSE, and FAT32 made with

@@ -3,8 +3,8 @@
 # with a prefix that no hard-coded path can hit by chance) and checks what
 # lands there: the exact list of files, nothing outside the prefix, the
 # desktop entries, the AppStream metadata and the manual page under their
-# validators, that the entries name files that are installed, and that the
-# "Open With" entry starts the program inside the folder it is given.
+# validators, that the entries name files that are installed, and that no
+# entry becomes the handler of folders.
 # Usage: check.sh BUILD_DIR
 set -eu
 
@@ -33,7 +33,7 @@ fi
 # anywhere but under prefix/ went outside the prefix.
 cat >"$scratch/expected" <<'LIST'
 prefix/bin/vantrel-setup
-prefix/share/applications/vantrel-setup-here.desktop
+prefix/bin/vantrel-setup-launcher
 prefix/share/applications/vantrel-setup.desktop
 prefix/share/doc/vantrel-setup/changelog.gz
 prefix/share/doc/vantrel-setup/copyright
@@ -47,7 +47,9 @@ prefix/share/metainfo/io.github.vantrel.vantrel_setup.metainfo.xml
 LIST
 (cd "$root" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort) >"$scratch/actual"
 diff -u "$scratch/expected" "$scratch/actual" >&2 || fail "installed files differ from the list (- expected, + installed)"
-[ -x "$top/bin/vantrel-setup" ] || fail "bin/vantrel-setup is not executable"
+for program in vantrel-setup vantrel-setup-launcher; do
+    [ -x "$top/bin/$program" ] || fail "bin/$program is not executable"
+done
 
 # Validators: any message at all, even a hint, fails.
 for entry in "$apps"/*.desktop; do
@@ -90,29 +92,25 @@ for size in 32 64 128 256; do
     [ "$dims" = "${size}x${size}" ] || fail "${size}x${size}/apps/vantrel-setup.png is $dims"
 done
 
-# The "Open With" entry, launched by GLib (as GNOME's and Xfce's file managers
-# do) on a folder whose name holds a space, quotes, '$' and '`', must start
-# vantrel-setup inside that folder. A stand-in vantrel-setup records where.
-mkdir -p "$scratch/stand-in"
-cat >"$scratch/stand-in/vantrel-setup" <<STUB
-#!/bin/sh
-pwd >"$scratch/started-in"
-STUB
-chmod +x "$scratch/stand-in/vantrel-setup"
-card="$scratch/CARD \$HOME 'a' \"b\" \`c\`"
-mkdir -p "$card"
-PATH="$scratch/stand-in:$PATH" gio launch "$apps/vantrel-setup-here.desktop" "$card" >"$scratch/gio.log" 2>&1 ||
-    fail "gio launch: $(cat "$scratch/gio.log")"
-tries=0
-while [ ! -s "$scratch/started-in" ] && [ $tries -lt 50 ]; do
-    sleep 0.1
-    tries=$((tries + 1))
+# The menu entry starts the launcher, which is installed.
+exec_line=$(sed -n 's/^Exec=//p' "$apps/vantrel-setup.desktop")
+[ "$exec_line" = vantrel-setup-launcher ] || fail "vantrel-setup.desktop: Exec=$exec_line, not the launcher"
+
+# No entry of this package claims folders: where no file manager is the
+# default, the folder handler would otherwise be this package. Asked as
+# xdg-open and GLib ask, with only the installed entries (and the system's)
+# in the data folders, and a fresh user configuration.
+xdg=$scratch/xdg
+mkdir -p "$xdg/config" "$xdg/data"
+update-desktop-database "$apps"
+for ask in "xdg-mime query default inode/directory" "gio mime inode/directory"; do
+    out=$(env -u XDG_CURRENT_DESKTOP HOME="$xdg" XDG_CONFIG_HOME="$xdg/config" XDG_CONFIG_DIRS=/etc/xdg \
+        XDG_DATA_HOME="$xdg/data" XDG_DATA_DIRS="$top/share:/usr/share" $ask 2>&1) || true
+    case $out in
+    *vantrel-setup*) fail "$ask names this package: $out" ;;
+    esac
 done
-if [ ! -s "$scratch/started-in" ]; then
-    fail "the Open With entry did not start vantrel-setup"
-elif [ "$(cat "$scratch/started-in")" != "$card" ]; then
-    fail "the Open With entry started vantrel-setup in '$(cat "$scratch/started-in")', not in '$card'"
-fi
+rm -f "$apps/mimeinfo.cache"
 
 [ $status -eq 0 ] && echo "install layout: all checks passed"
 exit $status

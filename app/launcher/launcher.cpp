@@ -1,0 +1,102 @@
+// vantrel-setup-launcher: the menu entry's way in. vantrel-setup writes its
+// files into the folder it is started in, so the user first chooses the
+// camera card's folder, and the program beside this one is started there.
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+// Where desktops mount removable media for the user: udisks2 uses
+// /run/media/$USER on some systems and /media/$USER on Debian.
+// VANTREL_MEDIA_DIR replaces it, for the tests.
+QString mediaFolder()
+{
+    const QString over = qEnvironmentVariable("VANTREL_MEDIA_DIR");
+    if (!over.isEmpty())
+        return over;
+    QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty()) {
+        passwd entry{};
+        passwd *found = nullptr;
+        std::array<char, 4096> buffer{};
+        if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found)
+            user = QString::fromLocal8Bit(found->pw_name);
+    }
+    for (const QString &base : {QStringLiteral("/run/media/"), QStringLiteral("/media/")}) {
+        if (!user.isEmpty() && QFileInfo(base + user).isDir())
+            return base + user;
+    }
+    return QDir::homePath();
+}
+
+bool looksLikeCard(const QDir &volume)
+{
+    return QFileInfo(volume.filePath(QStringLiteral("usercfg.txt"))).isFile() ||
+           QFileInfo(volume.filePath(QStringLiteral("Save Config.txt"))).isFile() ||
+           QFileInfo(volume.filePath(QStringLiteral("DCIM"))).isDir();
+}
+
+// The one card-like volume in the media folder; with none or several the
+// user picks from the media folder itself.
+QString startFolder()
+{
+    const QString media = mediaFolder();
+    QString card;
+    const QDir dir(media);
+    for (const QString &name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (!looksLikeCard(QDir(dir.filePath(name))))
+            continue;
+        if (!card.isEmpty())
+            return media;
+        card = dir.filePath(name);
+    }
+    return card.isEmpty() ? media : card;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("vantrel-setup"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Vantrel Setup"));
+
+    const QString program = QApplication::applicationDirPath() + QStringLiteral("/vantrel-setup");
+    QString start = startFolder();
+    for (;;) {
+        const QString folder =
+            QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Choose the camera card's folder"), start);
+        if (folder.isEmpty())
+            return 0;
+        if (chdir(QFile::encodeName(folder).constData()) != 0) {
+            const int error = errno;
+            QMessageBox::critical(
+                nullptr, QStringLiteral("vantrel-setup"),
+                QStringLiteral("Cannot open the folder %1: %2.\nChoose another folder.")
+                    .arg(QDir::toNativeSeparators(folder), QString::fromLocal8Bit(std::strerror(error))));
+            start = folder;
+            continue;
+        }
+        // The program replaces this process: same environment, and its exit
+        // status is the one the caller sees.
+        const QByteArray path = QFile::encodeName(program);
+        char *const args[] = {const_cast<char *>(path.constData()), nullptr};
+        execv(path.constData(), args);
+        const int error = errno;
+        QMessageBox::critical(
+            nullptr, QStringLiteral("vantrel-setup"),
+            QStringLiteral("Cannot start %1: %2.").arg(program, QString::fromLocal8Bit(std::strerror(error))));
+        return 1;
+    }
+}
