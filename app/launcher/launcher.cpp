@@ -85,7 +85,7 @@ int main(int argc, char *argv[])
                 nullptr, QStringLiteral("vantrel-setup"),
                 QStringLiteral("Cannot open the folder %1: %2.\nChoose another folder.")
                     .arg(QDir::toNativeSeparators(folder), QString::fromLocal8Bit(std::strerror(error))));
-            start = folder;
+            start = QFileInfo(folder).absolutePath(); // its parent, which opens
             continue;
         }
         // The program replaces this process: same environment, and its exit
