@@ -128,8 +128,10 @@ case_escape() {
     dialog_key Escape
     ended
     no_window 'Vantrel Setup Ver1\.0$' || fail "the program was started"
+    # Qt's own file dialog keeps its history in ~/.config/QtProject.conf,
+    # the one file it may write.
     local f
-    f=$(find "$work" -newer "$work/mark" -type f ! -path "$work/runtime/*" ! -path "$work/home/.config/*" ! -name stderr -print)
+    f=$(find "$work" -newer "$work/mark" -type f ! -path "$work/runtime/*" ! -path "$work/home/.config/QtProject.conf" ! -name stderr -print)
     [ -z "$f" ] || fail "files written: $f"
 }
 
