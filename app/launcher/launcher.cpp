@@ -22,7 +22,7 @@ namespace {
 // VANTREL_MEDIA_DIR replaces it, for the tests.
 QString mediaFolder()
 {
-    const QString over = qEnvironmentVariable("VANTREL_MEDIA_DIR");
+    QString over = qEnvironmentVariable("VANTREL_MEDIA_DIR");
     if (!over.isEmpty())
         return over;
     QString user = qEnvironmentVariable("USER");
@@ -51,7 +51,7 @@ bool looksLikeCard(const QDir &volume)
 // user picks from the media folder itself.
 QString startFolder()
 {
-    const QString media = mediaFolder();
+    QString media = mediaFolder();
     QString card;
     const QDir dir(media);
     for (const QString &name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
