@@ -89,13 +89,25 @@ start() {
     case_name=$3
     card=$(mktemp -d "$work/card.XXXXXX")
     [ -z "$1" ] || printf '%b' "$1" >"$card/Save Config.txt"
+    run_in_card
+    focus_window "^$2\$"
+}
+# The program in the card folder, its stderr kept for a failure.
+run_in_card() {
     (cd "$card" && exec wine "$program" 2>>"$work/stderr") &
     app_pid=$!
     pids+=("$app_pid")
-    window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$2\$" 2>/dev/null | head -n 1) || true
-    [ -n "$window" ] || fail "no window named '$2'"
+}
+# Finds the visible window whose title matches $1 (a pattern), sets $window
+# and gives it the focus, ready for keys.
+focus_window() {
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+    [ -n "$window" ] || fail "no window named /$1/"
+    refocus
+}
+refocus() {
     xdotool windowfocus --sync "$window"
-    wait_until 50 focused || fail "the window did not get the focus"
+    wait_until 50 focused || fail "window /$window/ did not get the focus"
     # Wine activates the window on its own message queue: keys before that are lost.
     sleep 0.5
 }
@@ -204,21 +216,10 @@ echo "PASS [windows-e2e keys-in-a-group]"
 case_name=short-file-is-reported
 card=$(mktemp -d "$work/card.XXXXXX")
 printf '%b' 'VideoSize=2\r\nColor=1' >"$card/Save Config.txt"
-(cd "$card" && exec wine "$program" 2>>"$work/stderr") &
-app_pid=$!
-pids+=("$app_pid")
-box=$(timeout 60 xdotool search --sync --onlyvisible --name '^Vantrel-setup$' 2>/dev/null | head -n 1) || true
-[ -n "$box" ] || fail "no error box titled 'Vantrel-setup'"
-window=$box
-xdotool windowfocus --sync "$box"
-wait_until 50 focused || fail "the error box did not get the focus"
-sleep 0.5
+run_in_card
+focus_window '^Vantrel-setup$'
 keys Return
-window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$designed\$" 2>/dev/null | head -n 1) || true
-[ -n "$window" ] || fail "no window named '$designed' after the error box"
-xdotool windowfocus --sync "$window"
-wait_until 50 focused || fail "the window did not get the focus"
-sleep 0.5
+focus_window "^$designed\$"
 keys Return
 ended
 bytes_are "Save Config.txt" 'VideoSize=2\r\nColor=0\r\nTimeStamp=1\r\nVideoQuality=0\r\nFlicker=0'
@@ -228,21 +229,11 @@ echo "PASS [windows-e2e short-file-is-reported]"
 # window captioned $1, presses Enter and expects the error box; once it is
 # closed the window stays open.
 enter_is_refused() {
-    (cd "$card" && exec wine "$program" 2>>"$work/stderr") &
-    app_pid=$!
-    pids+=("$app_pid")
-    window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) || true
-    [ -n "$window" ] || fail "no window named '$1'"
+    run_in_card
+    focus_window "^$1\$"
     main=$window
-    xdotool windowfocus --sync "$window"
-    wait_until 50 focused || fail "the window did not get the focus"
-    sleep 0.5
     keys Return
-    window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Vantrel-setup$' 2>/dev/null | head -n 1) || true
-    [ -n "$window" ] || fail "no error box titled 'Vantrel-setup'"
-    xdotool windowfocus --sync "$window"
-    wait_until 50 focused || fail "the error box did not get the focus"
-    sleep 0.5
+    focus_window '^Vantrel-setup$'
     keys Return
     wait_until 50 no_box || fail "the error box stayed"
     alive || fail "the program ended"
@@ -252,9 +243,7 @@ no_box() { ! xdotool search --onlyvisible --name '^Vantrel-setup$' >/dev/null 2>
 # Exit by the keyboard: the focus is back on "Create configuration file".
 exit_by_keys() {
     window=$main
-    xdotool windowfocus --sync "$window"
-    wait_until 50 focused || fail "the window did not get the focus back"
-    sleep 0.5
+    refocus
     keys Tab Return
     ended
 }
