@@ -17,8 +17,7 @@ if [ -z "${VANTREL_PRIVATE_BUS:-}" ]; then
     exec env VANTREL_PRIVATE_BUS=1 dbus-run-session -- "$0" "$@"
 fi
 
-source "$here/../lib/run.sh"
-source "$here/../lib/x.sh"
+source "$here/../lib/lib.sh"
 case_name=screen-reader
 need Xvfb dbus-send /usr/libexec/at-spi-bus-launcher /usr/libexec/at-spi2-registryd
 

@@ -12,11 +12,7 @@
 # list, so a case written here is a test.
 set -Eeuo pipefail
 
-here=$(dirname "${BASH_SOURCE[0]}")
-source "$here/../lib/run.sh"
-source "$here/../lib/x.sh"
-source "$here/../lib/files.sh"
-source "$here/../lib/keyboard.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/lib.sh"
 
 # ---- Helpers ----------------------------------------------------------------
 
@@ -235,23 +231,17 @@ keyboard_case() {
     keyboard_written
 }
 
-list_cases() {
-    local name
-    declare -F | sed -n 's/^declare -f case_//p' | tr _ -
-    for name in $(keyboard_names); do echo "keys.$name"; done
-}
-
 # ---- Running one case -------------------------------------------------------
 
 if [ "${1:-}" = --list ]; then
-    list_cases
+    all_cases
     exit 0
 fi
 [ $# -eq 3 ] || { echo "usage: e2e.sh --list | e2e.sh CASE PROGRAM LAYOUT" >&2; exit 2; }
 case_name=$1
 program=$2
 layout=$3
-grep -qxF -- "$case_name" <<<"$(list_cases)" || fail "no such case"
+grep -qxF -- "$case_name" <<<"$(all_cases)" || fail "no such case"
 need Xvfb xdotool xwininfo xprop setpriv
 
 make_work e2e
@@ -273,8 +263,5 @@ start_x
 bin_copy program
 run_as_user "$card" "$work/runtime"
 
-case $case_name in
-keys.*) keyboard_case "${case_name#keys.}" ;;
-*) "case_${case_name//-/_}" ;;
-esac
+run_case "$case_name"
 echo "PASS [$case_name]"

@@ -9,10 +9,7 @@
 #   launcher.sh CASE LAUNCHER PROGRAM       runs one case
 set -Eeuo pipefail
 
-here=$(dirname "${BASH_SOURCE[0]}")
-source "$here/../lib/run.sh"
-source "$here/../lib/x.sh"
-source "$here/../lib/files.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/lib.sh"
 
 start() {
     start_program "$work/elsewhere" env DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus" \
@@ -126,7 +123,7 @@ case_folder_cannot_be_entered() {
 }
 
 if [ "${1:-}" = --list ]; then
-    declare -F | sed -n 's/^declare -f case_//p' | tr _ -
+    function_cases
     exit 0
 fi
 [ $# -eq 3 ] || { echo "usage: launcher.sh --list | launcher.sh CASE LAUNCHER PROGRAM" >&2; exit 2; }

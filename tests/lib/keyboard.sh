@@ -15,13 +15,22 @@ trim() {
     text=${text%"${text##*[![:space:]]}"}
 }
 
-keyboard_names() {
+# The cases of a script that runs the table: its functions, then the rows
+# as keys.NAME, which run_case runs through the script's keyboard_case.
+all_cases() {
     local row name
+    function_cases
     for row in "${keyboard_rows[@]}"; do
         name=${row%%|*}
         trim name
-        echo "$name"
+        echo "keys.$name"
     done
+}
+run_case() {
+    case $1 in
+    keys.*) keyboard_case "${1#keys.}" ;;
+    *) "case_${1//-/_}" ;;
+    esac
 }
 
 # keyboard_row NAME: sets row_before and row_written (five codes, or "-")

@@ -8,8 +8,8 @@
 case_name=${case_name:-}
 work=
 # Where the harness keeps its FIFOs and small files: WORK/harness, unless a
-# script sets another (a user-mode Linux guest's work folder is on the
-# host's file system, where FIFOs do not work).
+# script sets another (a user-mode Linux guest keeps them in a /tmp of its
+# own, off the host's file system that holds its work folder).
 scratch=
 # Where set, the first failure message is also written there: the verdict
 # of a user-mode Linux guest, whose stderr is its console. The host shows
@@ -40,6 +40,9 @@ skip() {
     echo "SKIP [$case_name]: $*"
     exit 77
 }
+
+# The cases a script writes as functions case_NAME, by NAME ("-" for "_").
+function_cases() { declare -F | sed -n 's/^declare -f case_//p' | tr _ -; }
 
 need() {
     local tool

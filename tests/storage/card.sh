@@ -27,9 +27,7 @@ vfat.read-only-usercfg    vfat   read-only     read_only_usercfg_kept
 # init starts this script by its full path.
 here=${BASH_SOURCE[0]%/*}
 [ "$here" != "${BASH_SOURCE[0]}" ] || here=.
-source "$here/../lib/run.sh"
-source "$here/../lib/x.sh"
-source "$here/../lib/files.sh"
+source "$here/../lib/lib.sh"
 
 # ---- The program under Xvfb ---------------------------------------------------
 
