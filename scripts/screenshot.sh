@@ -26,13 +26,12 @@ if [[ "$program" == *.exe ]]; then
     # The program starts with a fresh Wine server, which reads the setting.
     wineserver -w
     start_program "$work/card" wine "$program"
-    find_window '^ZLQ-417M Vantrel Setup Ver1\.0$'
 else
     # No session bus, so that D-Bus starts none for the program (it would outlive it).
     start_program "$work/card" env DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus" \
         QT_SCALE_FACTOR="$scale" "$program"
-    find_window 'Vantrel Setup Ver1\.0$'
 fi
+main_window
 xdotool windowfocus --sync "$win"
 sleep 1.5 # the first tick of the date-and-time display, which X tells no one
 import -window "$win" "$output"

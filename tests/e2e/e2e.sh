@@ -23,8 +23,6 @@ start() {
         XDG_RUNTIME_DIR="$work/runtime" "${run_as[@]}" "$program"
 }
 
-main_window() { find_window 'Vantrel Setup Ver1\.0$'; }
-error_box() { find_window '^vantrel-setup$'; }
 
 click() {
     [ -n "${at[$2]:-}" ] || fail "no control named $2"
@@ -32,13 +30,6 @@ click() {
     xdotool mousemove --window "$1" --sync ${at[$2]} click 1
 }
 
-# After an error box: the box is gone, the program runs on with its window.
-still_open() {
-    window_closed '^vantrel-setup$'
-    app_ended && fail "the program ended"
-    no_window 'Vantrel Setup Ver1\.0$' && fail "the window closed"
-    return 0
-}
 
 # A short saved file: the error box first, then the window with the
 # caption of a start without saved choices and what the file gave up to its
@@ -133,15 +124,8 @@ case_three_line_file_is_reported() {
 }
 
 case_read_only_folder_keeps_window_open() {
-    local main
     chmod 555 "$card"
-    start
-    main_window
-    main=$win
-    key "$main" Return
-    error_box
-    key "$win" Return
-    still_open
+    enter_shows_error_box
     entries_are
     # Once the card can be written, the same button writes both files.
     chmod 755 "$card"
@@ -152,16 +136,9 @@ case_read_only_folder_keeps_window_open() {
 }
 
 case_read_only_usercfg_is_kept() {
-    local main
     put usercfg.txt 'old camera settings'
     chmod 444 "$card/usercfg.txt"
-    start
-    main_window
-    main=$win
-    key "$main" Return
-    error_box
-    key "$win" Return
-    still_open
+    enter_shows_error_box
     bytes_are usercfg.txt 'old camera settings'
     bytes_are "Save Config.txt" "$defaults"
     click "$main" Button2

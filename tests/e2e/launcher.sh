@@ -17,7 +17,6 @@ start() {
 }
 
 dialog() { find_window "^Choose the camera card's folder"; }
-main_window() { find_window 'Vantrel Setup Ver1\.0$'; }
 
 # Both files in $1, and neither anywhere else under the work folder (the
 # media folder, the other volumes, HOME, the folder the launcher started in).

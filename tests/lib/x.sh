@@ -55,6 +55,32 @@ window_closed() {
     wait_until "${2:-5}" no_window "$1" || fail "the window /$1/ stayed open"
 }
 
+# The program's window, whatever its caption, and its error box, titled
+# with the program's name (on Windows, "Vantrel-setup").
+main_title='Vantrel Setup Ver1\.0$'
+box_title='^vantrel-setup$'
+main_window() { find_window "$main_title"; }
+error_box() { find_window "$box_title"; }
+
+# enter_shows_error_box [MAIN]: starts the program (the script's start) and
+# presses Enter in its window (titled MAIN, or main_title), which shows the
+# error box; Return closes the box, and the program runs on with its
+# window. Leaves that window's id in main and win.
+main=
+enter_shows_error_box() {
+    local title=${1:-$main_title}
+    start
+    find_window "$title"
+    main=$win
+    key "$main" Return
+    error_box
+    key "$win" Return
+    window_closed "$box_title" 20
+    app_ended && fail "the program ended"
+    no_window "$title" && fail "the window closed"
+    win=$main
+}
+
 caption_is() {
     local name
     name=$(xdotool getwindowname "$1")

@@ -37,27 +37,10 @@ start() {
     start_program "$card" setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$home" "$program"
 }
 
-main_window() { find_window 'Vantrel Setup Ver1\.0$'; }
-error_box() { find_window '^vantrel-setup$'; }
-
 # Exit by the keyboard, as no place on the screen needs knowing: the focus
 # is back on "Create configuration file" once the error box is gone, and
 # Tab moves it to "Exit".
 exit_button() { key "$1" Tab space; }
-
-# The error box appears; Return closes it. (Its text cannot be read here
-# without the accessibility stack: QMessageBox copies it only on Windows.)
-error_box_closed() {
-    error_box
-    key "$win" Return
-    window_closed '^vantrel-setup$' 20
-}
-
-# After the error box is gone, the program runs on with its window shown.
-still_open() {
-    app_ended && fail "the program ended"
-    main_window
-}
 
 # ---- What the card holds ---------------------------------------------------
 
@@ -87,13 +70,11 @@ writes_both() {
 }
 
 # Enter is refused: the error box comes, is closed, and the window stays
-# open with usercfg.txt as it was. Leaves the window's id in $win.
+# open with usercfg.txt as it was. Leaves the window's id in $win. (The
+# box's text cannot be read here without the accessibility stack:
+# QMessageBox copies it only on Windows.)
 enter_is_refused() {
-    start
-    main_window
-    key "$win" Return
-    error_box_closed
-    still_open
+    enter_shows_error_box
     bytes_are usercfg.txt "$old_config"
 }
 

@@ -24,7 +24,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../lib/lib.sh"
 # The caption of a start without saved choices, and of one with them.
 first_start='ZLQ-417M Vantrel Setup Ver1\.0'
 loaded='Vantrel Setup Ver1\.0'
-error_box='^Vantrel-setup$'
+box_title='^Vantrel-setup$'
 
 # The program in the card folder, its stderr kept for a failure.
 start() { start_program "$card" wine "$program"; }
@@ -35,21 +35,9 @@ focus_window() {
     xdotool windowfocus --sync "$win"
 }
 
-# Starts the program in the card folder and presses Enter in its window
-# captioned $1, which is refused: the error box comes and is closed, and the
-# program runs on. Leaves the window's id in main.
-main=
-enter_is_refused() {
-    start
-    focus_window "^$1\$"
-    main=$win
-    keys Return
-    focus_window "$error_box"
-    keys Return
-    window_closed "$error_box"
-    app_ended && fail "the program ended"
-    return 0
-}
+# Enter in the window captioned $1 is refused: the error box, then the
+# window again. Leaves the window's id in main.
+enter_is_refused() { enter_shows_error_box "^$1\$"; }
 
 # Exit by the keyboard: the focus is back on "Create configuration file".
 exit_by_keys() {
@@ -78,8 +66,8 @@ case_enter_writes_defaults() {
 case_short_file_is_reported() {
     put "Save Config.txt" 'VideoSize=2\r\nColor=1'
     start
-    focus_window "$error_box"
-    keys Return
+    error_box
+    key "$win" Return
     focus_window "^$first_start\$"
     keys Return
     ended
