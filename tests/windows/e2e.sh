@@ -26,8 +26,19 @@ first_start='ZLQ-417M Vantrel Setup Ver1\.0'
 loaded='Vantrel Setup Ver1\.0'
 box_title='^Vantrel-setup$'
 
-# The program in the card folder, its stderr kept for a failure.
-start() { start_program "$card" wine "$program"; }
+# The program in the card folder, its stderr kept for a failure. The first
+# start brings up the X server and the Wine prefix, so that a case skipped
+# before it costs nothing.
+wine_ready=
+start() {
+    if [ -z "$wine_ready" ]; then
+        start_x
+        wine_environment "$work/prefix"
+        if [ -n "$template" ]; then copy_wine_prefix "$template"; else make_wine_prefix; fi
+        wine_ready=1
+    fi
+    start_program "$card" wine "$program"
+}
 
 # find_window, then the focus on that window, ready for keys.
 focus_window() {
@@ -174,9 +185,5 @@ need Xvfb xdotool wine wineserver
 make_work windows-e2e
 card=$work/card
 mkdir "$card"
-start_x
-wine_environment "$work/prefix"
-if [ -n "$template" ]; then copy_wine_prefix "$template"; else make_wine_prefix; fi
-
 run_case "$case_name"
 echo "PASS [$case_name]"
