@@ -16,6 +16,31 @@ std::string Reason(int error)
     return std::strerror(error);
 }
 
+// A file descriptor, closed when it goes out of scope unless closed before.
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() { (void)Close(); }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+
+    [[nodiscard]] bool IsOpen() const { return fd_ >= 0; }
+    [[nodiscard]] int Get() const { return fd_; }
+    // Closes it; returns the error close gave, or 0.
+    int Close()
+    {
+        if (fd_ < 0)
+            return 0;
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result == 0 ? 0 : errno;
+    }
+
+private:
+    int fd_;
+};
+
 // Why name must not be replaced, or 0. A symbolic link is refused rather
 // than followed, so nothing outside the folder is ever written; a file whose
 // owner may not write it counts as read-only even for root, who could.
@@ -117,23 +142,60 @@ std::optional<std::string> ReplaceFile(const std::string &name, std::string_view
     if (const int refusal = RefusalFor(name))
         return Reason(refusal);
 
+    // The old file is held until the new one is on the storage. On FAT
+    // (Linux's vfat) the clusters of a replaced file are freed in the
+    // allocation table when its last reference goes, and the next sync of
+    // anything on the card writes that table, possibly before the folder
+    // entry that names the new file: a pull in between would leave the name
+    // on clusters marked free. Held, they are freed only once it is closed,
+    // after that entry is on the card. O_PATH needs no read permission.
+    Descriptor old(::open(name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (!old.IsOpen() && errno != ENOENT)
+        return Reason(errno);
+
     std::string temporaryName;
-    const int fd = CreateTemporaryBeside(name, temporaryName);
-    if (fd < 0)
+    Descriptor file(CreateTemporaryBeside(name, temporaryName));
+    if (!file.IsOpen())
         return Reason(errno);
     // Every step is checked; the first failure is the one reported.
-    int error = WriteAll(fd, content);
-    if (error == 0 && ::fsync(fd) != 0)
-        error = errno;
-    if (::close(fd) != 0 && error == 0)
+    int error = WriteAll(file.Get(), content);
+    if (error == 0 && ::fsync(file.Get()) != 0)
         error = errno;
     if (error == 0 && ::rename(temporaryName.c_str(), name.c_str()) != 0)
         error = errno;
     if (error != 0) {
+        file.Close();
         ::unlink(temporaryName.c_str()); // the old file is untouched; leave nothing else
         return Reason(error);
     }
-    if (const int syncError = SyncWorkingFolder())
-        return Reason(syncError);
+    // The new file is in place; from here a failure can only be reported.
+    // vfat's rename writes no folder entry under the new name: it only
+    // marks the file as needing one, which a sync of the file writes. A sync
+    // of the folder writes the rest of the rename: the temporary name's
+    // entry removed and, for a name that is new, an entry for it that names
+    // no data yet. The order of the two decides what a pull between them
+    // leaves on the card.
+    if (old.IsOpen()) {
+        // Over an old file, the folder first: the temporary name goes while
+        // the old entry still names the old clusters, still allocated. The
+        // other way round both names would name the new clusters for a
+        // moment, and a disk check keeps only one of two such files.
+        error = SyncWorkingFolder();
+    }
+    // For a name that is new, the file first: the folder first would put
+    // an empty file of that name on the card.
+    if (error == 0 && ::fsync(file.Get()) != 0)
+        error = errno;
+    if (const int closeError = file.Close(); error == 0)
+        error = closeError;
+    // Now the old clusters may go. The folder's sync puts on the card what
+    // is left: the table freeing them, and for a name that is new, the
+    // temporary name's entry removed, so that a pull from here on leaves
+    // the card as a clean unmount would.
+    (void)old.Close();
+    if (error == 0)
+        error = SyncWorkingFolder();
+    if (error != 0)
+        return Reason(error);
     return std::nullopt;
 }

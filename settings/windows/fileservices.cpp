@@ -94,8 +94,9 @@ DWORD RefusalFor(const std::wstring &name)
 }
 
 // A new, empty file beside name (same folder, so the move cannot cross
-// volumes), with a name nobody else uses, opened for this process alone.
-// Returns its handle, or INVALID_HANDLE_VALUE with the error set.
+// volumes), with a name nobody else uses, opened for this process alone but
+// shared for deleting, so that it can be moved while open. Returns its
+// handle, or INVALID_HANDLE_VALUE with the error set.
 HANDLE CreateTemporaryBeside(const std::wstring &name, std::wstring &temporaryName)
 {
     static constexpr std::wstring_view letters = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -105,8 +106,8 @@ HANDLE CreateTemporaryBeside(const std::wstring &name, std::wstring &temporaryNa
         temporaryName = L"." + name + L".";
         for (int i = 0; i < 6; ++i)
             temporaryName += letters[pick(random)];
-        const HANDLE file =
-            ::CreateFileW(temporaryName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE file = ::CreateFileW(temporaryName.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE)
             return file;
         const DWORD error = ::GetLastError();
@@ -194,6 +195,18 @@ std::optional<std::string> ReplaceFile(const std::string &name, std::string_view
     if (const DWORD refusal = RefusalFor(*wideName))
         return Reason(refusal);
 
+    // The same steps in the same order as on Linux, where a card's FAT was
+    // seen to need them: the new file flushed, moved over the old one, and
+    // flushed again under its new name. What Windows documents of them:
+    // FlushFileBuffers writes all of the file's buffered data to the device;
+    // MOVEFILE_WRITE_THROUGH makes MoveFileExW return only once the move is
+    // on the disk, a promise its documentation spells out only for a move
+    // done as copy and delete, which a rename within one folder is not. The
+    // second flush, on the handle kept open across the move, is the nearest
+    // Windows has to syncing the file under its new name. Unlike on Linux
+    // the old file is not held open until then: Windows does not let a move
+    // replace a file that is open. How Windows' own FAT driver orders its
+    // writes behind these calls cannot be measured here.
     std::wstring temporaryName;
     const HANDLE file = CreateTemporaryBeside(*wideName, temporaryName);
     if (file == INVALID_HANDLE_VALUE)
@@ -202,16 +215,20 @@ std::optional<std::string> ReplaceFile(const std::string &name, std::string_view
     DWORD error = WriteAll(file, content);
     if (error == ERROR_SUCCESS && !::FlushFileBuffers(file))
         error = ::GetLastError();
-    if (!::CloseHandle(file) && error == ERROR_SUCCESS)
-        error = ::GetLastError();
-    // Write-through: the move itself is on the storage when the call returns,
-    // which is what syncing the folder does elsewhere.
     if (error == ERROR_SUCCESS &&
         !::MoveFileExW(temporaryName.c_str(), wideName->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         error = ::GetLastError();
     if (error != ERROR_SUCCESS) {
+        ::CloseHandle(file);
         ::DeleteFileW(temporaryName.c_str()); // the old file is untouched; leave nothing else
         return Reason(error);
     }
+    // The new file is in place; from here a failure can only be reported.
+    if (!::FlushFileBuffers(file))
+        error = ::GetLastError();
+    if (!::CloseHandle(file) && error == ERROR_SUCCESS)
+        error = ::GetLastError();
+    if (error != ERROR_SUCCESS)
+        return Reason(error);
     return std::nullopt;
 }
