@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <random>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,9 +12,12 @@
 
 namespace {
 
+// The error of a new file that read back other than written.
+constexpr int NotKept = -1;
+
 std::string Reason(int error)
 {
-    return std::strerror(error);
+    return error == NotKept ? NotKeptReason : std::strerror(error);
 }
 
 // A file descriptor, closed when it goes out of scope unless closed before.
@@ -92,6 +96,40 @@ int WriteAll(int fd, std::string_view content)
     return 0;
 }
 
+// Reads the file fd (named name) back from the storage rather than from the
+// system's cache, and compares it with content: 0 when they match, NotKept
+// when not, errno when it cannot be read. Its pages, clean once synced, are
+// dropped first, and it is read with O_DIRECT, which goes to the device
+// itself. A file system that quietly serves O_DIRECT from its cache reads
+// from the device all the same, the pages being gone. One that refuses
+// O_DIRECT (tmpfs) is read as usual: there the pages are the storage, with
+// no device behind them, so the check can only confirm what it holds.
+int CheckKept(int fd, const std::string &name, std::string_view content)
+{
+    (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    int fdRead = ::open(name.c_str(), O_RDONLY | O_DIRECT | O_NOFOLLOW | O_CLOEXEC);
+    if (fdRead < 0 && errno == EINVAL)
+        fdRead = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const Descriptor reader(fdRead);
+    if (!reader.IsOpen())
+        return errno;
+    // O_DIRECT reads whole blocks into aligned memory; 4096 bytes suit
+    // devices of 512- and 4096-byte sectors. A shorter read is the end.
+    alignas(4096) std::array<char, 4096> block{};
+    std::string bytes;
+    for (;;) {
+        const ssize_t got = ::read(reader.Get(), block.data(), block.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return errno;
+        bytes.append(block.data(), static_cast<std::size_t>(got));
+        if (static_cast<std::size_t>(got) < block.size())
+            break;
+    }
+    return ReadBack::Matches(std::move(bytes), content) ? 0 : NotKept;
+}
+
 // Puts the folder's entries on the storage, so that the rename survives the
 // card being pulled. Some file systems cannot sync a folder at all (EINVAL);
 // that is no failure of the write.
@@ -161,6 +199,12 @@ std::optional<std::string> ReplaceFile(const std::string &name, std::string_view
     int error = WriteAll(file.Get(), content);
     if (error == 0 && ::fsync(file.Get()) != 0)
         error = errno;
+    // A card that drops writes (a fake capacity, worn-out blocks) reports no
+    // error: only what it gives back shows it, so only a file read back
+    // whole replaces the old one. Read before the rename, the check changes
+    // nothing the card is given to write.
+    if (error == 0)
+        error = CheckKept(file.Get(), temporaryName, content);
     if (error == 0 && ::rename(temporaryName.c_str(), name.c_str()) != 0)
         error = errno;
     if (error != 0) {

@@ -125,6 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FaultCase{"WriteNoSpace", "posix/io/rw/write", ENOSPC, 0, "No space left on device"},
                     FaultCase{"WriteInputOutput", "posix/io/rw/write", EIO, 0, "Input/output error"},
                     FaultCase{"SyncInputOutput", "posix/io/sync/fsync", EIO, 0, "Input/output error"},
+                    FaultCase{"ReadBackInputOutput", "posix/io/rw/read", EIO, 0, "Input/output error"},
                     FaultCase{"RenameInputOutput", "posix/io/dir/rename", EIO, 0, "Input/output error"}),
     [](const auto &info) { return std::string(info.param.name); });
 

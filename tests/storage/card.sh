@@ -8,7 +8,9 @@
 #
 # The vfat-logged cards record every write, flush and mark the card gets
 # (the device mapper's log-writes target); afterwards log-replay rebuilds
-# each state a pull can leave and this script checks it (--state).
+# each state a pull can leave and this script checks it (--state). The
+# vfat-dropping card drops the writes to its last part and reads zeros there
+# (the zero target), as a fake-capacity or worn-out card does.
 #
 #   card.sh list            the case names, one a line (CMake reads them)
 #   card.sh CASE PROGRAM [LOG-REPLAY]   runs one case; 77 when it cannot run
@@ -32,6 +34,7 @@ vfat.pulled.default.old-files   vfat-logged   old-choices   default_once
 vfat.pulled.create.no-files     vfat-logged   empty         create_once
 vfat.pulled.default.old-usercfg vfat-logged   old-usercfg   default_once
 vfat.pulled.create.crowded      vfat-logged   crowded       create_once
+vfat.dropped-writes             vfat-dropping tail-dropped  nothing_kept
 '
 
 skip() { echo "SKIP [$case_name]: $*"; exit 77; }
@@ -244,6 +247,16 @@ nothing_written() {
     enter_is_refused
     bytes_are "Save Config.txt" "$old_saved"
     entries_are usercfg.txt "Save Config.txt"
+    exit_button "$win"
+    ended
+}
+
+# A card that does not keep what it is given: both files are refused, the
+# old ones stay, and the window stays open until the user leaves.
+nothing_kept() {
+    enter_is_refused
+    bytes_are "Save Config.txt" "$old_saved"
+    entries_are usercfg.txt "Save Config.txt" video.mp4
     exit_button "$win"
     ended
 }
@@ -551,6 +564,58 @@ after_vfat-logged() {
     fi
     cat "$work/replay"
     echo "(states checked in $((SECONDS - started)) s)"
+}
+
+# A card whose free space all lies in a last part that drops writes. The
+# root folder is grown first (names made and deleted), so that new entries
+# find room in its clusters; then the old files, and a video that fills all
+# but the last 64 KiB. The sectors before the first free cluster are kept.
+prepare_vfat_tail-dropped() {
+    local i last reserved fats fat_length sectors free
+    for i in $(seq 40); do : >"$work/name$i"; done
+    mcopy -i "$1" "$work"/name* ::
+    rm "$work"/name*
+    mdel -i "$1" '::name*'
+    vfat_put "$1" usercfg.txt "$old_config"
+    vfat_put "$1" "Save Config.txt" "$old_saved"
+    free=$(mdir -i "$1" :: | sed -n 's/ bytes free$//p' | tr -d ' ')
+    truncate -s $((free - 65536)) "$work/video.mp4"
+    mcopy -i "$1" "$work/video.mp4" ::video.mp4
+    rm "$work/video.mp4"
+    # With one sector a cluster, cluster N starts at sector
+    # reserved + fats x fat length + N - 2.
+    last=$(mshowfat -i "$1" ::video.mp4 | sed -n 's/.*-\([0-9]*\)>$/\1/p')
+    reserved=$(minfo -i "$1" :: | sed -n 's/^reserved (boot) sectors: //p')
+    fats=$(minfo -i "$1" :: | sed -n 's/^fats: //p')
+    fat_length=$(minfo -i "$1" :: | sed -n 's/^Big fatlen=//p')
+    sectors=$(minfo -i "$1" :: | sed -n 's/^big size: \([0-9]*\) sectors$/\1/p')
+    minfo -i "$1" :: | grep -qx 'cluster size: 1 sectors' || fail "clusters of more than one sector"
+    kept=$((reserved + fats * fat_length + last + 1 - 2))
+    # Every free cluster lies past the kept sectors.
+    [ $(((sectors - kept) * 512)) -eq 65536 ] || fail "free space not at the end (video ends at cluster $last)"
+    echo "$kept $sectors" >"$work/kept"
+}
+before_vfat-dropping() { need dmsetup blockdev; }
+attach_vfat-dropping() {
+    local drivers kept sectors
+    read -r kept sectors <"$work/kept"
+    drivers=$(uml_modules)/kernel/drivers/md
+    insmod "$drivers/dm-mod.ko" || fail "insmod dm-mod"
+    insmod "$drivers/dm-zero.ko" || fail "insmod dm-zero"
+    printf '0 %s linear /dev/ubda 0\n%s %s zero\n' "$kept" "$kept" $((sectors - kept)) >/tmp/table
+    dmsetup --noudevsync create card /tmp/table || fail "dmsetup create"
+    dmsetup mknodes
+    device=/dev/mapper/card
+}
+detach_vfat-dropping() { dmsetup --noudevsync remove card || fail "dmsetup remove"; }
+# The image as the card reads: zeros where it dropped the writes. It holds
+# the old files byte for byte and nothing new.
+after_vfat-dropping() {
+    local kept sectors
+    read -r kept sectors <"$work/kept"
+    dd if=/dev/zero of="$work/card.img" bs=512 seek="$kept" count=$((sectors - kept)) conv=notrunc status=none
+    cmp -s <(printf '%b' "$old_config") <(mcopy -n -i "$work/card.img" ::usercfg.txt -) || fail "usercfg.txt changed"
+    cmp -s <(printf '%b' "$old_saved") <(mcopy -n -i "$work/card.img" "::Save Config.txt" -) || fail "Save Config.txt changed"
 }
 
 # --state: one state of a logged card, IMAGE, after the log's mark MARK;
