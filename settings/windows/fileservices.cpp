@@ -165,10 +165,12 @@ private:
 
 // Reads the file name back from the storage, around the system's cache,
 // and compares it with content: ERROR_SUCCESS when they match, NotKept when
-// not, the error when it cannot be read. FILE_FLAG_NO_BUFFERING reads from
-// the device itself, whole sectors into sector-aligned memory: a page of
-// 4096 bytes suits sectors of 512 and 4096 bytes, and a shorter read is the
-// end of the file.
+// not, the error when it cannot be read. With FILE_FLAG_NO_BUFFERING the
+// system's file cache takes no part in the read: the bytes come from the
+// device (a card reader's own cache, if it has one, is beyond any program's
+// reach). Such reads take whole sectors into sector-aligned memory: a page
+// of 4096 bytes suits sectors of 512 and 4096 bytes, and a shorter read is
+// the end of the file.
 DWORD CheckKept(const std::wstring &name, std::string_view content)
 {
     const PageBuffer block;
