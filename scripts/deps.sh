@@ -16,8 +16,9 @@ packages="$packages desktop-file-utils appstream groff-base libglib2.0-bin xdg-u
 # The write path's fault tests: libfiu's POSIX wrappers make system calls fail.
 packages="$packages libfiu-dev fiu-utils"
 # The card tests (tests/storage): exFAT through FUSE, and FAT32 made with
-# dosfstools and mtools, mounted by user-mode Linux's vfat (insmod from kmod).
-packages="$packages exfatprogs exfat-fuse dosfstools mtools user-mode-linux kmod"
+# dosfstools and mtools, mounted by user-mode Linux's vfat (insmod from kmod),
+# behind device-mapper targets set up with dmsetup.
+packages="$packages exfatprogs exfat-fuse dosfstools mtools user-mode-linux kmod dmsetup"
 # make test's Windows run: the mingw-w64 cross compiler (posix threads),
 # GoogleTest's sources to build with it, and 64-bit Wine to run the tests.
 packages="$packages g++-mingw-w64-x86-64-posix googletest wine wine64"

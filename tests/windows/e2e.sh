@@ -66,7 +66,7 @@ case_enter_writes_defaults() {
     focus_window "^$first_start\$"
     keys Return
     ended
-    config_is_defaults_since "$before"
+    config_is_since "$before" "$defaults"
     bytes_are "Save Config.txt" "$defaults"
     entries_are "Save Config.txt" usercfg.txt
 }
