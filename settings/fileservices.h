@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,8 +13,15 @@
 // Whether name is an existing file; a folder of that name does not count.
 [[nodiscard]] bool FileExists(const std::string &name);
 
-// The file's bytes, untranslated, or nothing when it cannot be opened or read.
-[[nodiscard]] std::optional<std::string> ReadFileBytes(const std::string &name);
+// How many bytes ReadFileBytes reads at a time: its memory, whatever the
+// file's size.
+inline constexpr std::size_t ReadChunkBytes = std::size_t{64} * 1024;
+
+// Hands the file's bytes, untranslated, to take, a chunk at a time, until
+// the file ends or take returns false. False when the file cannot be opened
+// or read.
+using TakeBytes = std::function<bool(std::string_view bytes)>;
+[[nodiscard]] bool ReadFileBytes(const std::string &name, const TakeBytes &take);
 
 // Replaces the file name with content, whole and durably: the content goes
 // into a new file beside it, which is synced to the storage and renamed over
