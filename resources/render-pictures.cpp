@@ -3,6 +3,7 @@
 // renderer, an image decoder or Qt's image format plugins:
 //
 //   render-pictures OUT.cpp NAME:FILE:PERCENT...
+//   render-pictures OUT.png NAME:FILE:PERCENT      (one picture as a PNG file)
 //
 // An SVG FILE is rendered PERCENT/100 times as large as it says, on a
 // transparent ground; a PNG FILE is taken as it is (PERCENT 100). The
@@ -52,6 +53,8 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "render-pictures: cannot render %s\n", argv[i]);
             return 1;
         }
+        if (QByteArray(argv[1]).endsWith(".png"))
+            return image.save(QString::fromLocal8Bit(argv[1]), "PNG") ? 0 : 1;
         const QByteArray symbol = "pixels" + QByteArray::number(i - 2);
         const QByteArray pixels = qCompress(image.constBits(), image.sizeInBytes(), 9);
         arrays += "constexpr unsigned char " + symbol + "[] = {";
