@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QImage>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -17,17 +18,15 @@ QImage ImageOf(const RenderedPicture &picture)
 }
 
 // Of the pictures of that name, the smallest at least percent large, else
-// the largest.
+// the largest. The build renders every picture the program asks for.
 const RenderedPicture &Nearest(std::string_view name, qreal percent)
 {
-    const auto rank = [percent](const RenderedPicture &picture) {
+    const auto rank = [name, percent](const RenderedPicture &picture) {
+        if (picture.name != name)
+            return std::pair(2, 0);
         return picture.percent >= percent - 0.5 ? std::pair(0, picture.percent) : std::pair(1, -picture.percent);
     };
-    const RenderedPicture *chosen = nullptr;
-    for (const RenderedPicture &picture : RenderedPictures)
-        if (picture.name == name && (!chosen || rank(picture) < rank(*chosen)))
-            chosen = &picture;
-    return *chosen;
+    return *std::ranges::min_element(RenderedPictures, {}, rank);
 }
 
 } // namespace
