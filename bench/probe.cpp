@@ -46,6 +46,7 @@
 namespace {
 
 constexpr int mapTimeoutMs = 20000;
+constexpr int paintTimeoutMs = 5000;
 constexpr int exitTimeoutMs = 10000;
 constexpr int focusTimeoutMs = 2000;
 constexpr xcb_keysym_t returnKeysym = 0xff0d;
@@ -165,9 +166,11 @@ void Handle(Display &display, xcb_generic_event_t *event)
     const double atMs = NowMs();
     if (type == XCB_CREATE_NOTIFY) {
         const auto *create = reinterpret_cast<xcb_create_notify_event_t *>(event);
-        if (create->parent == display.root)
+        if (create->parent == display.root) {
             xcb_damage_create(display.connection, xcb_generate_id(display.connection), create->window,
                               XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+            xcb_flush(display.connection); // at the server before the window can be drawn in
+        }
     } else if (type == XCB_MAP_NOTIFY) {
         const auto *map = reinterpret_cast<xcb_map_notify_event_t *>(event);
         if (display.window == XCB_NONE && map->event == display.root && !map->override_redirect &&
@@ -181,9 +184,10 @@ void Handle(Display &display, xcb_generic_event_t *event)
     }
 }
 
-// Handles events until done() holds; fails after timeoutMs, or when the
-// program ends first.
-template <typename Done> void PumpUntil(Display &display, Done done, int timeoutMs, const char *what)
+// Handles events until done() holds; after timeoutMs fails, or with
+// mayMiss returns false. Fails when the program ends first.
+template <typename Done>
+bool PumpUntil(Display &display, Done done, int timeoutMs, const char *what, bool mayMiss = false)
 {
     const double deadline = NowMs() + timeoutMs;
     for (;;) {
@@ -192,10 +196,12 @@ template <typename Done> void PumpUntil(Display &display, Done done, int timeout
             std::free(event);
         }
         if (done())
-            return;
+            return true;
         if (xcb_connection_has_error(display.connection))
             Fail("lost the X connection");
         const int left = static_cast<int>(deadline - NowMs());
+        if (left <= 0 && mayMiss)
+            return false;
         if (left <= 0)
             Fail(std::string("no ") + what);
         xcb_flush(display.connection);
@@ -376,11 +382,16 @@ int main(int argc, char *argv[])
     Launch(argv + first, xcb_get_file_descriptor(connection));
     PumpUntil(
         display, [&] { return display.window != XCB_NONE; }, mapTimeoutMs, "window mapped");
-    PumpUntil(
-        display, [&] { return display.firstDamageMs.contains(display.window); }, mapTimeoutMs, "first paint");
     const xcb_window_t window = display.window;
-    std::printf("pid %d\nmap_ms %.2f\npaint_ms %.2f\n", child, display.mappedMs - startMs,
-                display.firstDamageMs[window] - startMs);
+    std::printf("pid %d\nmap_ms %.2f\n", child, display.mappedMs - startMs);
+    // Should the program draw before its damage record is made (the probe
+    // kept from the processor that long), the first paint is not seen: left
+    // out, not guessed.
+    if (PumpUntil(
+            display, [&] { return display.firstDamageMs.contains(window); }, paintTimeoutMs, "first paint", true))
+        std::printf("paint_ms %.2f\n", display.firstDamageMs[window] - startMs);
+    else
+        std::fprintf(stderr, "bench-probe: the first paint was not seen\n");
 
     SleepMs(settleMs);
     if (idleSeconds > 0) {

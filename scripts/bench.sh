@@ -212,8 +212,10 @@ done
 echo
 awk -F'\t' 'BEGIN { printf "%-50s %-26s %-26s %-6s %-10s %s\n", "median (lowest-highest)", "vantrel-setup", "yardstick", "ratio", "target", "met" }
 { printf "%-50s %-26s %-26s %-6s %-10s %s\n", $1, $2, $3, $4, $5, $6 }' "$rows"
+missed=$(cat "$work"/*.err | grep -c "first paint was not seen" || true)
 cat <<EOF
 
+First paints not seen (the program drew before the probe could watch it): $missed, left out.
 Medians over $runs interleaved start-ups on Linux, $wine_runs under Wine, $huge_runs with the 2 GiB file;
 idle over $idle_rounds x $idle_seconds s. First paint: exec to the first damage of the program's
 window (X DAMAGE); peak memory: the peak resident size (wait4). Yardsticks: one line of text is
