@@ -129,9 +129,9 @@ TEST(LineSplitter, AsksForBytesOnlyWhileTheyCanMatter)
         {{"a\r\nb"}, true},    // the second line may go on
         {{"a\r\nb\r"}, false}, // an LF after the CR could add nothing
         {{"a\r\n", "b\n"}, false},
-        {{"a\r\n\r"}, false}, // the second line is empty
-        {{"a\r"}, true},      // the first is complete, the second not begun
-        {{"x\0"s}, false},    // a NUL ends the text
+        {{"a\r\n\r"}, false},                  // the second line is empty
+        {{"a\r"}, true},                       // the first is complete, the second not begun
+        {{std::string_view("x\0", 2)}, false}, // a NUL ends the text
         {{""}, true},
     };
     for (const auto &c : cases) {
