@@ -30,15 +30,15 @@ packages="$packages imagemagick"
 # the fuzz and bench programs included).
 # fuzz: clang with its libFuzzer and sanitizer runtimes.
 # screenshot: ImageMagick's import, for the README's picture of the window.
-# bench: libxcb with XTEST, for the launcher of `make bench`.
+# bench: libxcb with XTEST and DAMAGE, for the launcher of `make bench`.
 # package: dpkg-deb, dpkg-shlibdeps and file for `make package` (CPack DEB).
 # pictures: rsvg-convert, icotool and png2icns for resources/render.sh.
 for group in "$@"; do
     case $group in
-    lint) packages="$packages clang clang-format clang-tidy cppcheck libclang-rt-14-dev libxcb1-dev libxcb-xtest0-dev" ;;
+    lint) packages="$packages clang clang-format clang-tidy cppcheck libclang-rt-14-dev libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev" ;;
     fuzz) packages="$packages clang libclang-rt-14-dev" ;;
     screenshot) packages="$packages imagemagick" ;;
-    bench) packages="$packages libxcb1-dev libxcb-xtest0-dev" ;;
+    bench) packages="$packages libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev" ;;
     package) packages="$packages dpkg-dev file" ;;
     pictures) packages="$packages librsvg2-bin icoutils icnsutils" ;;
     *)

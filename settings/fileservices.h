@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,15 +13,22 @@
 // Whether name is an existing file; a folder of that name does not count.
 [[nodiscard]] bool FileExists(const std::string &name);
 
-// The file's bytes, untranslated, or nothing when it cannot be opened or read.
-[[nodiscard]] std::optional<std::string> ReadFileBytes(const std::string &name);
+// How many bytes ReadFileBytes reads at a time: its memory, whatever the
+// file's size.
+inline constexpr std::size_t ReadChunkBytes = std::size_t{64} * 1024;
+
+// Hands the file's bytes, untranslated, to take, a chunk at a time, until
+// the file ends or take returns false. False when the file cannot be opened
+// or read.
+using TakeBytes = std::function<bool(std::string_view bytes)>;
+[[nodiscard]] bool ReadFileBytes(const std::string &name, const TakeBytes &take);
 
 // Replaces the file name with content, whole and durably: the content goes
 // into a new file beside it, which is synced to the storage, read back from
 // the storage (not from the system's cache) and, only if it holds exactly
-// content, renamed over the old one, and then the rename itself is put on the storage (the file
-// synced again under its name and the folder synced; on Windows the move
-// written through and the file flushed again). At every moment, a pull of
+// content, renamed over the old one; and then the rename itself is put on
+// the storage (the file synced again under its name and the folder synced;
+// on Windows the move written through and the file flushed again). At every moment, a pull of
 // the storage leaves the old file or the new one. The old file stays byte
 // for byte unless every step succeeds, and no temporary file is left
 // behind. A read-only file, a folder or a symbolic link (on Windows any

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <random>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -151,25 +152,21 @@ bool FileExists(const std::string &name)
     return ::stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-std::optional<std::string> ReadFileBytes(const std::string &name)
+bool ReadFileBytes(const std::string &name, const TakeBytes &take)
 {
     const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return std::nullopt;
-    std::string bytes;
-    std::array<char, 4096> buffer{};
+        return false;
+    std::vector<char> buffer(ReadChunkBytes);
     ssize_t got = 0;
     while ((got = ::read(fd, buffer.data(), buffer.size())) != 0) {
         if (got < 0 && errno == EINTR)
             continue;
-        if (got < 0)
+        if (got < 0 || !take(std::string_view(buffer.data(), static_cast<std::size_t>(got))))
             break;
-        bytes.append(buffer.data(), static_cast<std::size_t>(got));
     }
     ::close(fd);
-    if (got < 0)
-        return std::nullopt;
-    return bytes;
+    return got >= 0;
 }
 
 std::optional<std::string> ReplaceFile(const std::string &name, std::string_view content)

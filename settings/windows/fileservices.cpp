@@ -7,6 +7,7 @@
 #include <random>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <windows.h>
 // windows.h maps its own ReplaceFile to ReplaceFileA or ReplaceFileW by a
@@ -186,19 +187,18 @@ bool FileExists(const std::string &name)
     return isFile;
 }
 
-std::optional<std::string> ReadFileBytes(const std::string &name)
+bool ReadFileBytes(const std::string &name, const TakeBytes &take)
 {
     const std::optional<std::wstring> wideName = Wide(name);
     if (!wideName)
-        return std::nullopt;
+        return false;
     // Others may go on reading and writing it, as on any other system.
     const HANDLE file =
         ::CreateFileW(wideName->c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
-        return std::nullopt;
-    std::string bytes;
-    std::array<char, 4096> buffer{};
+        return false;
+    std::vector<char> buffer(ReadChunkBytes);
     bool failed = false;
     for (;;) {
         DWORD got = 0;
@@ -206,14 +206,11 @@ std::optional<std::string> ReadFileBytes(const std::string &name)
             failed = true;
             break;
         }
-        if (got == 0)
+        if (got == 0 || !take(std::string_view(buffer.data(), got)))
             break;
-        bytes.append(buffer.data(), got);
     }
     ::CloseHandle(file);
-    if (failed)
-        return std::nullopt;
-    return bytes;
+    return !failed;
 }
 
 std::optional<std::string> ReplaceFile(const std::string &name, std::string_view content)

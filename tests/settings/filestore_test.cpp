@@ -2,6 +2,7 @@
 #include "fileservices.h"
 #include "filestore.h"
 #include "platform.h"
+#include "stringlist.h"
 #include "workingfolder.h"
 
 #include <gtest/gtest.h>
@@ -160,9 +161,9 @@ TEST_F(WriteWholeFileTest, NamesAreUtf8)
     EXPECT_EQ(WriteWholeFile(name, "bytes"), std::nullopt);
     EXPECT_EQ(Entries(), std::vector<std::string>{name});
     EXPECT_TRUE(FileExists(name));
-    EXPECT_EQ(ReadFileBytes(name), "bytes");
+    EXPECT_EQ(StringList::LoadFromFile(name).Get(0), "bytes");
     EXPECT_EQ(WriteWholeFile(name, "new"), std::nullopt);
-    EXPECT_EQ(ReadFileBytes(name), "new");
+    EXPECT_EQ(StringList::LoadFromFile(name).Get(0), "new");
     EXPECT_EQ(Entries(), std::vector<std::string>{name});
 }
 

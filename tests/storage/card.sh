@@ -1,5 +1,6 @@
 #!/bin/bash
-# The real program on real card file systems: a full tmpfs, an exFAT image
+# The real program on real card file systems: a full tmpfs, a tmpfs with a
+# 2 GiB Save Config.txt, an exFAT image
 # through exfat-fuse, and FAT32 through the kernel's vfat driver, which the
 # host may lack, in user-mode Linux. Each case starts the program under its
 # own Xvfb with the card as its working folder and drives it with xdotool.
@@ -24,6 +25,7 @@ set -Eeuo pipefail
 cases='
 tmpfs.full-then-freed           tmpfs         full          full_then_freed
 tmpfs.write-protected           tmpfs         read-only-fs  nothing_written
+tmpfs.huge-saved-file           bigtmpfs      empty         huge_saved_file_read_bounded
 exfat.empty                     exfat         empty         writes_both
 exfat.full-then-freed           exfat         full          full_then_freed
 vfat.empty                      vfat          empty         writes_both
@@ -149,6 +151,7 @@ create_once() {
     *) pressed_once "$defaults" Return ;;
     esac
 }
+
 # Tab goes from "Create configuration file" to "Exit", then to "Default setting".
 default_once() { pressed_once "$defaults" Tab Tab space; }
 
@@ -176,6 +179,36 @@ pressed_once() {
     bytes_are "Save Config.txt" "$saved"
 }
 mark() { dmsetup message card 0 mark "$1"; }
+
+# A damaged card can show a Save Config.txt of gigabytes: here 2 GiB of one
+# letter and no line break. The program reads it to its end (one line, so
+# the short file's error box), opens its window, and its peak memory stays
+# within 1.1 times that of the same start with a short file of one line.
+peak_kb=
+peak_after_error_box() {
+    start
+    error_box
+    key "$win" Return
+    window_closed "$box_title" 20
+    main_window
+    peak_kb=$(awk '/^VmHWM:/ { print $2 }' "/proc/$app_pid/status")
+    exit_button "$win"
+    ended
+    [ -n "$peak_kb" ] || fail "no peak memory read"
+}
+huge_saved_file_read_bounded() {
+    local short
+    put "Save Config.txt" 'VideoSize=2'
+    peak_after_error_box
+    short=$peak_kb
+    head -c 2147483648 /dev/zero | tr '\0' V >"$card/Save Config.txt"
+    peak_after_error_box
+    echo "peak memory: $peak_kb KiB with the 2 GiB file, $short KiB with a short one"
+    [ $((peak_kb * 10)) -le $((short * 11)) ] || fail "peak memory $peak_kb KiB with the 2 GiB file, $short KiB with a short one"
+    # Read, never written: "Exit" leaves the card as it was.
+    [ "$(stat -c %s "$card/Save Config.txt")" -eq 2147483648 ] || fail "Save Config.txt changed"
+    entries_are "Save Config.txt"
+}
 
 # ---- The cards ----------------------------------------------------------------
 
@@ -215,6 +248,21 @@ unmount_card() {
 run_tmpfs() {
     [ "$(id -u)" -eq 0 ] || skip "mounting a tmpfs needs root"
     mount -t tmpfs -o size=1M,mode=755,uid=65534,gid=65534 card "$card"
+    mounted=$card
+    "prepare_$before"
+    "$scenario"
+    end_processes
+    unmount_card
+}
+
+# Room for the 2 GiB file, which takes as much memory: skipped where the
+# machine has too little to spare.
+run_bigtmpfs() {
+    [ "$(id -u)" -eq 0 ] || skip "mounting a tmpfs needs root"
+    local available
+    available=$(awk '/^MemAvailable:/ { print $2 }' /proc/meminfo)
+    [ "$available" -ge $((6 * 1024 * 1024)) ] || skip "a 2 GiB file on a tmpfs wants 6 GiB of free memory, ${available} KiB here"
+    mount -t tmpfs -o size=2100M,mode=755,uid=65534,gid=65534 card "$card"
     mounted=$card
     "prepare_$before"
     "$scenario"
