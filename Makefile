@@ -84,7 +84,7 @@ LINT_WINDOWS_FLAGS = --target=x86_64-w64-mingw32 -std=c++20 -nostdinc++ \
 	-isystem $(LINT_WINDOWS_CXX_INCLUDE) -isystem $(LINT_WINDOWS_CXX_INCLUDE)/x86_64-w64-mingw32 \
 	-isystem /usr/x86_64-w64-mingw32/include \
 	-DUNICODE -D_UNICODE -DWIN32_LEAN_AND_MEAN -DNOMINMAX -D_WIN32_WINNT=0x0A00 -DWINVER=0x0A00 \
-	-Iapp -Iapp/windows -Isettings
+	-Iapp -Iapp/windows -Isettings -Isettings/windows
 lint-tidy: lint-deps
 	CC=clang CXX=clang++ cmake -S . -B $(LINT_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVANTREL_FUZZ=ON -DVANTREL_BENCH=ON \
 		-DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DCMAKE_GLOBAL_AUTOGEN_TARGET=ON

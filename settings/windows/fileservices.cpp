@@ -1,5 +1,7 @@
 #include "fileservices.h"
 
+#include "systemerror.h"
+
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -37,39 +39,6 @@ std::optional<std::wstring> Wide(std::string_view utf8)
     if (::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, wide.data(), length) == 0)
         return std::nullopt;
     return wide;
-}
-
-// The system's UTF-16 text as UTF-8.
-std::string Utf8(std::wstring_view wide)
-{
-    if (wide.empty() || wide.size() > INT_MAX)
-        return {};
-    const int size = static_cast<int>(wide.size());
-    const int length = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-    if (length <= 0)
-        return {};
-    std::string text(static_cast<std::size_t>(length), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, text.data(), length, nullptr, nullptr);
-    return text;
-}
-
-// The system's message for error, in the user's language, on one line and
-// without its closing period: the error box ends the sentence itself.
-std::string Reason(DWORD error)
-{
-    wchar_t *buffer = nullptr;
-    const DWORD length = ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS |
-                                              FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_MAX_WIDTH_MASK,
-                                          nullptr, error, 0, reinterpret_cast<wchar_t *>(&buffer), 0, nullptr);
-    std::wstring_view message(buffer, buffer != nullptr ? length : 0);
-    while (!message.empty() && std::wstring_view(L" \t\r\n").find(message.back()) != std::wstring_view::npos)
-        message.remove_suffix(1);
-    if (message.ends_with(L'.'))
-        message.remove_suffix(1);
-    std::string reason = Utf8(message);
-    ::LocalFree(buffer);
-    // Not every code has a text on every system (Wine lacks some).
-    return reason.empty() ? "System error " + std::to_string(error) : reason;
 }
 
 // Why name must not be replaced, or ERROR_SUCCESS. A reparse point (a
@@ -139,18 +108,10 @@ bool FileExists(const std::string &name)
     const std::optional<std::wstring> wideName = Wide(name);
     if (!wideName)
         return false;
-    // Opened rather than asked for its attributes, so that a link counts as
-    // what it leads to. Reading attributes conflicts with no other opener.
-    const HANDLE file =
-        ::CreateFileW(wideName->c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    BY_HANDLE_FILE_INFORMATION information = {};
-    const bool isFile = ::GetFileType(file) == FILE_TYPE_DISK && ::GetFileInformationByHandle(file, &information) &&
-                        (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-    ::CloseHandle(file);
-    return isFile;
+    // Only whether the entry is there and is no folder: a file that cannot
+    // be read still exists, and reading it then says so.
+    const DWORD attributes = ::GetFileAttributesW(wideName->c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 std::optional<std::string> ReadFileBytes(const std::string &name)
@@ -187,17 +148,17 @@ std::optional<std::string> ReplaceFile(const std::string &name, std::string_view
 {
     const std::optional<std::wstring> wideName = Wide(name);
     if (!wideName)
-        return Reason(::GetLastError());
+        return SystemErrorText(::GetLastError());
     // Checked before anything is created. Should a link or folder of that
     // name appear after the check, the move replaces the entry itself or
     // fails: it never writes through a link.
     if (const DWORD refusal = RefusalFor(*wideName))
-        return Reason(refusal);
+        return SystemErrorText(refusal);
 
     std::wstring temporaryName;
     const HANDLE file = CreateTemporaryBeside(*wideName, temporaryName);
     if (file == INVALID_HANDLE_VALUE)
-        return Reason(::GetLastError());
+        return SystemErrorText(::GetLastError());
     // Every step is checked; the first failure is the one reported.
     DWORD error = WriteAll(file, content);
     if (error == ERROR_SUCCESS && !::FlushFileBuffers(file))
@@ -211,7 +172,7 @@ std::optional<std::string> ReplaceFile(const std::string &name, std::string_view
         error = ::GetLastError();
     if (error != ERROR_SUCCESS) {
         ::DeleteFileW(temporaryName.c_str()); // the old file is untouched; leave nothing else
-        return Reason(error);
+        return SystemErrorText(error);
     }
     return std::nullopt;
 }
