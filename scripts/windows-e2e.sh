@@ -74,6 +74,13 @@ export DISPLAY
 wineboot -i >"$work/wineboot.log" 2>&1 &
 pids+=($!)
 wait "${pids[-1]}" || { cat "$work/wineboot.log" >&2; fail "wineboot could not make the prefix"; }
+# The card folders are on a removable drive, as a card in a reader is, so
+# the program asks for no other folder: D: is this run's folder, typed
+# removable ("floppy"). Wine's drive list is read when its server starts.
+ln -s "$work" "$WINEPREFIX/dosdevices/d:"
+wine reg add 'HKLM\Software\Wine\Drives' /v d: /d floppy /f >/dev/null 2>&1
+wineserver -k
+wineserver -w
 
 # Bytes as od shows them, so that CR LF and the missing last line break count.
 bytes_are() {
