@@ -33,6 +33,7 @@ test: build
 	$(MAKE) --no-print-directory fuzz-smoke
 	$(MAKE) --no-print-directory windows-test
 	$(MAKE) --no-print-directory windows-e2e
+	$(MAKE) --no-print-directory windows-package-check
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # Every build folder the targets below make.
@@ -185,6 +186,15 @@ windows: deps $(WINDOWS_BUILD)/CMakeCache.txt
 # (scripts/windows-e2e.sh): Enter in a fresh folder writes the default files.
 windows-e2e: windows
 	bash scripts/windows-e2e.sh $(WINDOWS_BUILD)/app/vantrel-setup.exe
+
+# What Windows users download: the program, LICENSE and README.txt in
+# build-windows/vantrel-setup-VERSION-windows-x64.zip (packaging/windows/);
+# make test checks it (tests/install/windows-package.sh).
+.PHONY: windows-package windows-package-check
+windows-package: windows
+	cmake --build $(WINDOWS_BUILD) --target windows-package
+windows-package-check: windows-package
+	sh tests/install/windows-package.sh $(WINDOWS_BUILD)
 
 # The README's pictures of the Windows program, under Wine at 96 and 192 DPI.
 .PHONY: windows-screenshot
