@@ -159,10 +159,11 @@ fuzz-smoke: fuzz-build
 	rm -rf "$$work"; exit $$status
 
 # ---- Windows: `make windows-test`, part of `make test` ----------------------
-# The settings library and its tests cross-built for 64-bit Windows with
-# mingw-w64 in build-windows (no Qt there: the project builds those alone),
-# GoogleTest from Debian's sources, then run under Wine in a prefix made for
-# the run (scripts/wine-test.sh); --gtest_brief prints failures and totals.
+# The settings library and its tests, and the Windows program's start-up
+# pieces (tests/app/windows), cross-built for 64-bit Windows with mingw-w64
+# in build-windows (no Qt there: the project builds those alone), GoogleTest
+# from Debian's sources, then run under Wine, each in a prefix made for the
+# run (scripts/wine-test.sh); --gtest_brief prints failures and totals.
 WINDOWS_BUILD ?= build-windows
 .PHONY: windows-test
 
@@ -171,8 +172,9 @@ $(WINDOWS_BUILD)/CMakeCache.txt: | deps
 		-DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 windows-test: deps $(WINDOWS_BUILD)/CMakeCache.txt
-	cmake --build $(WINDOWS_BUILD) --target settings_tests -j $(JOBS)
+	cmake --build $(WINDOWS_BUILD) --target settings_tests app_windows_tests -j $(JOBS)
 	sh scripts/wine-test.sh $(WINDOWS_BUILD)/tests/settings/settings_tests.exe --gtest_brief=1
+	sh scripts/wine-test.sh $(WINDOWS_BUILD)/tests/app/windows/app_windows_tests.exe --gtest_brief=1
 
 # The Windows program: one static vantrel-setup.exe on the platform's own
 # controls (app/windows/), no Qt, in build-windows/app.
