@@ -19,6 +19,24 @@ namespace {
     throw Exception("Cannot show the folder dialog: " + SystemErrorText(static_cast<unsigned long>(result)));
 }
 
+// shell32, loaded when the dialog opens rather than with the program:
+// started on the card, the program does without it.
+HMODULE Shell()
+{
+    static const HMODULE shell = LoadLibraryExW(L"shell32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    return shell;
+}
+
+// A function of shell32, or nothing when it cannot be had.
+template <typename Function> Function *FromShell(const char *name)
+{
+    const HMODULE shell = Shell();
+    if (shell == nullptr)
+        return nullptr;
+    // Through the generic function type, as GetProcAddress's callers must.
+    return reinterpret_cast<Function *>(reinterpret_cast<void (*)()>(GetProcAddress(shell, name)));
+}
+
 } // namespace
 
 std::optional<std::wstring> AskForFolder(const std::wstring &title, const std::wstring &start)
@@ -37,12 +55,14 @@ std::optional<std::wstring> AskForFolder(const std::wstring &title, const std::w
     // the system remembers, does not win over the card. Its path stands in
     // the name box too, so that Enter chooses it wherever the dialog leaves
     // that box empty.
+    const auto itemOf = FromShell<decltype(SHCreateItemFromParsingName)>("SHCreateItemFromParsingName");
+    const auto knownFolder = FromShell<decltype(SHGetKnownFolderItem)>("SHGetKnownFolderItem");
     ComPtr<IShellItem> opening;
-    if (!start.empty() && SUCCEEDED(SHCreateItemFromParsingName(start.c_str(), nullptr, IID_PPV_ARGS(&opening)))) {
+    if (!start.empty() && itemOf && SUCCEEDED(itemOf(start.c_str(), nullptr, IID_PPV_ARGS(&opening)))) {
         dialog->SetFolder(opening.Get());
         dialog->SetFileName(start.c_str());
-    } else if (SUCCEEDED(SHGetKnownFolderItem(FOLDERID_ComputerFolder, KF_FLAG_DEFAULT, nullptr,
-                                              IID_PPV_ARGS(opening.ReleaseAndGetAddressOf())))) {
+    } else if (knownFolder && SUCCEEDED(knownFolder(FOLDERID_ComputerFolder, KF_FLAG_DEFAULT, nullptr,
+                                                    IID_PPV_ARGS(opening.ReleaseAndGetAddressOf())))) {
         dialog->SetFolder(opening.Get());
     }
 
