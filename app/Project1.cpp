@@ -4,8 +4,11 @@
 #include "Unit1.h"
 #include "errorbox.h"
 #include "tapplication.h"
+#include "ui.h"
 
 #include <memory>
+
+static_assert(Ui::Application<TApplication, TForm1>, "the platform's application does what ui.h asks of one");
 
 namespace {
 

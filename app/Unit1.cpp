@@ -5,6 +5,7 @@
 #include "filestore.h"
 #include "localdatetime.h"
 #include "savedselections.h"
+#include "ui.h"
 
 #include <array>
 #include <cstddef>
@@ -17,7 +18,16 @@ TForm1 *Form1 = nullptr;
 
 namespace {
 
-// ---- The controls of the design, bound by member -----------------------------
+// ---- What the window needs of its platform -------------------------------------
+
+// Each platform's classes meet ui.h's contract; see there what each must do.
+static_assert(Ui::Label<TLabel> && Ui::Image<TImage> && Ui::Button<TButton> && Ui::Edit<TEdit> &&
+                  Ui::GroupBox<TGroupBox> && Ui::RadioButton<TRadioButton> && Ui::Timer<TTimer>,
+              "the platform's controls do what ui.h asks of each kind");
+static_assert(Ui::Form<TForm, TLabel, TImage, TButton, TEdit, TGroupBox, TRadioButton, TTimer>,
+              "the platform's form does what ui.h asks of a form");
+
+// ---- The controls of app/design.h, bound by member ----------------------------
 
 // The kind of the design each control class is made for.
 template <typename Control> consteval Design::Kind KindOf()

@@ -14,8 +14,9 @@ public:
     TForm1();
     ~TForm1() override;
 
-    // The controls keep their design names, declared in the designer's order
-    // (app/design.h lists them in the order they are made).
+    // The controls keep their names from app/design.h. The order they are
+    // declared in changes nothing on screen; design.h gives the order in
+    // which they are made.
     TLabel *Label1;              // "Configuration Utility for Vantrel"
     TImage *Image1;              // the gear wheels picture, top right
     TButton *Button1;            // "Create configuration file"
@@ -39,7 +40,7 @@ public:
     TRadioButton *RadioButton16; // "720p@30", VideoSize=2
     TRadioButton *RadioButton17; // "Enable", TimeStamp=1
     TRadioButton *RadioButton18; // " Disable" (leading blank on purpose), TimeStamp=3
-    TGroupBox *GroupBox8;        // Optical Sourec Freq.: declared here, after GroupBox9, as designed
+    TGroupBox *GroupBox8;        // Optical Sourec Freq.: declared after GroupBox9
     TRadioButton *RadioButton19; // "Super Fine", VideoQuality=0
     TRadioButton *RadioButton20; // "Fine", VideoQuality=1
     TRadioButton *RadioButton21; // "50Hz", Flicker=0

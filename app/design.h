@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-// The window as designed, written once: each platform builds its window from
+// The window as data, written once: each platform builds its window from
 // these figures. Positions and sizes are in pixels at 96 dots per inch (100 %),
 // relative to the client area of the parent; font heights are character
 // heights in pixels. A font height of 0 takes the window's font.
@@ -98,7 +98,7 @@ inline constexpr std::array<Control, 31> Controls{{
     {.kind = Label, .name = "Label8", .bounds = {40, 328, 0, 0}, .caption = "Video Frame Size", .fontHeight = 19},
     {.kind = Label, .name = "Label9", .bounds = {472, 104, 0, 0}, .caption = "Time Stamp", .fontHeight = 19},
     {.kind = Label, .name = "Label10", .bounds = {40, 208, 0, 0}, .caption = "Video Quality", .fontHeight = 19},
-    // "Sourec" is the design's spelling: keep it.
+    // "Sourec" is spelt so in the window the camera's users know: not a slip to correct.
     {.kind = Label, .name = "Label11", .bounds = {472, 208, 0, 0}, .caption = "Optical Sourec Freq.", .fontHeight = 19},
     {.kind = Label, .name = "Label12", .bounds = {480, 328, 0, 0}, .caption = "Color", .fontHeight = 19},
     {.kind = Button, .name = "Button1", .bounds = {96, 504, 225, 33}, .caption = "Create configuration file", .fontHeight = 19},
@@ -121,7 +121,7 @@ inline constexpr std::array<Control, 31> Controls{{
     {.kind = GroupBox, .name = "GroupBox9", .bounds = {472, 368, 385, 89}, .labelledBy = "Label12"},
     {.kind = RadioButton, .name = "RadioButton23", .parent = "GroupBox9", .bounds = {56, 19, 113, 17}, .caption = CaptionOf("Color", 0), .fontHeight = 16},
     {.kind = RadioButton, .name = "RadioButton24", .parent = "GroupBox9", .bounds = {256, 19, 113, 17}, .caption = CaptionOf("Color", 1), .fontHeight = 16},
-    // Narrower than its neighbours, as designed.
+    // 80 wide where its neighbours are 113: a fixed figure, not a slip.
     {.kind = RadioButton, .name = "RadioButton25", .parent = "GroupBox9", .bounds = {56, 51, 80, 17}, .caption = CaptionOf("Color", 2), .fontHeight = 16},
     {.kind = GroupBox, .name = "GroupBox8", .bounds = {472, 248, 385, 49}, .labelledBy = "Label11"},
     {.kind = RadioButton, .name = "RadioButton21", .parent = "GroupBox8", .bounds = {56, 19, 113, 17}, .caption = CaptionOf("Flicker", 0), .fontHeight = 16},

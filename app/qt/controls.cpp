@@ -8,16 +8,11 @@
 
 namespace {
 
-QString FromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // Name, font and place from the design. The font keeps the faces of the
 // parent's (the design's face and its fallbacks) at the design's height.
 void Place(QWidget *control, const Design::Control &design)
 {
-    control->setObjectName(FromUtf8(design.name));
+    control->setObjectName(QString::fromUtf8(design.name));
     if (design.fontHeight > 0) {
         QFont font = control->font();
         font.setPixelSize(design.fontHeight);
@@ -31,7 +26,7 @@ void Place(QWidget *control, const Design::Control &design)
 // screen's pixel density: a picture blown up at 200 % is blurred.
 QPixmap Picture(std::string_view name, qreal devicePixelRatio)
 {
-    QSvgRenderer svg(QStringLiteral(":/%1.svg").arg(FromUtf8(name)));
+    QSvgRenderer svg(QStringLiteral(":/%1.svg").arg(QString::fromUtf8(name)));
     QImage image((QSizeF(svg.defaultSize()) * devicePixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -43,7 +38,7 @@ QPixmap Picture(std::string_view name, qreal devicePixelRatio)
 
 } // namespace
 
-TLabel::TLabel(QWidget *parent, const Design::Control &design) : QLabel(FromUtf8(design.caption), parent)
+TLabel::TLabel(QWidget *parent, const Design::Control &design) : QLabel(QString::fromUtf8(design.caption), parent)
 {
     // Without a buddy, "&" is shown as it is: no shortcut.
     Place(this, design);
@@ -57,7 +52,8 @@ TImage::TImage(QWidget *parent, const Design::Control &design) : QLabel(parent)
     setPixmap(Picture(design.picture, devicePixelRatioF()));
 }
 
-TButton::TButton(QWidget *parent, const Design::Control &design) : QPushButton(FromUtf8(design.caption), parent)
+TButton::TButton(QWidget *parent, const Design::Control &design)
+    : QPushButton(QString::fromUtf8(design.caption), parent)
 {
     Place(this, design);
     setAutoDefault(true);
@@ -67,7 +63,7 @@ TButton::TButton(QWidget *parent, const Design::Control &design) : QPushButton(F
     });
 }
 
-TEdit::TEdit(QWidget *parent, const Design::Control &design) : QLineEdit(FromUtf8(design.caption), parent)
+TEdit::TEdit(QWidget *parent, const Design::Control &design) : QLineEdit(QString::fromUtf8(design.caption), parent)
 {
     Place(this, design);
 }
@@ -85,14 +81,14 @@ void TGroupBox::paintEvent(QPaintEvent * /*event*/)
 }
 
 TRadioButton::TRadioButton(QWidget *parent, const Design::Control &design)
-    : QRadioButton(FromUtf8(design.caption), parent)
+    : QRadioButton(QString::fromUtf8(design.caption), parent)
 {
     Place(this, design);
 }
 
 TTimer::TTimer(QWidget *parent, const Design::Control &design) : QTimer(parent)
 {
-    setObjectName(FromUtf8(design.name));
+    setObjectName(QString::fromUtf8(design.name));
     setInterval(design.interval);
     connect(this, &QTimer::timeout, this, [this] {
         if (onTimer_)

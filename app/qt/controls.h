@@ -1,11 +1,12 @@
 #pragma once
 
-// The control kinds of the window on Qt Widgets. Each is its Qt widget, so
-// that Qt's own tools (QTest, accessibility, styles) see a plain widget, plus
-// the few members the window's shared code uses. Each is made from its
-// design on the parent the form gives it.
+// The control kinds of ui.h on Qt Widgets. Each is its Qt widget, so that
+// Qt's own tools (QTest, accessibility, styles) see a plain widget, plus the
+// members ui.h asks for; each is made from its entry of app/design.h on the
+// parent the form gives it.
 
 #include "design.h"
+#include "ui.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -14,33 +15,25 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
 
-// Whatever sends an event to a handler.
-using TObject = QObject;
-// A handler, told which object sent the event.
-using TNotifyEvent = std::function<void(TObject *Sender)>;
-
-// A line of text, as large as its text.
-class TLabel : public QLabel
+class TLabel : public QLabel, public TObject
 {
 public:
     TLabel(QWidget *parent, const Design::Control &design);
 };
 
-// The design's picture, drawn at the screen's pixel density from its top
-// left and cut at the control's edges.
-class TImage : public QLabel
+// Drawn from its SVG at the screen's pixel ratio, so it stays sharp at 200 %.
+class TImage : public QLabel, public TObject
 {
 public:
     TImage(QWidget *parent, const Design::Control &design);
 };
 
-// A push button; Enter presses it while it has the focus, as Space does.
-class TButton : public QPushButton
+// Auto-default, so that Enter presses it while it has the focus.
+class TButton : public QPushButton, public TObject
 {
 public:
     TButton(QWidget *parent, const Design::Control &design);
@@ -51,23 +44,19 @@ private:
     TNotifyEvent onClick_;
 };
 
-// A one-line edit box.
-class TEdit : public QLineEdit
+class TEdit : public QLineEdit, public TObject
 {
 public:
     TEdit(QWidget *parent, const Design::Control &design);
 
     [[nodiscard]] std::string Text() const { return text().toStdString(); }
-    void SetText(std::string_view text)
-    {
-        setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    }
+    void SetText(std::string_view text) { setText(QString::fromUtf8(text)); }
 };
 
-// A group box as designed: a plain etched frame along its own rectangle, no
-// title, the window colour inside. The style's own group box would shade its
-// inside and drop its frame below a title line it does not have.
-class TGroupBox : public QGroupBox
+// Paints a plain etched frame along its own rectangle and no fill. The
+// style's own group box would shade its inside and drop its frame below a
+// title line it does not have.
+class TGroupBox : public QGroupBox, public TObject
 {
 public:
     TGroupBox(QWidget *parent, const Design::Control &design);
@@ -76,8 +65,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
-// One choice; the radio buttons of one group box exclude each other.
-class TRadioButton : public QRadioButton
+// Qt's exclusive radio buttons of one parent; their tab stops and arrow
+// keys are RadioGroupKeys' (radiogroupkeys.h).
+class TRadioButton : public QRadioButton, public TObject
 {
 public:
     TRadioButton(QWidget *parent, const Design::Control &design);
@@ -86,8 +76,7 @@ public:
     void SetChecked(bool checked) { setChecked(checked); }
 };
 
-// Ticks every interval of its design while enabled; made disabled.
-class TTimer : public QTimer
+class TTimer : public QTimer, public TObject
 {
 public:
     TTimer(QWidget *parent, const Design::Control &design);

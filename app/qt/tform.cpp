@@ -10,19 +10,15 @@
 
 namespace {
 
-QString FromUtf8(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // The design's face where the system has it, else the nearest sans-serif one.
 QFont WindowFont(std::string_view family, int characterHeight)
 {
     QFont font;
     // Each absent family costs a font look-up at start, so the face Linux
     // has comes right after the design's.
-    font.setFamilies({FromUtf8(family), QStringLiteral("Liberation Sans"), QStringLiteral("Microsoft Sans Serif"),
-                      QStringLiteral("Arial"), QStringLiteral("Helvetica"), QStringLiteral("DejaVu Sans")});
+    font.setFamilies({QString::fromUtf8(family), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial"), QStringLiteral("Helvetica"),
+                      QStringLiteral("DejaVu Sans")});
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(characterHeight);
     return font;
@@ -34,7 +30,7 @@ TForm::TForm(const Design::Form &design)
     : design_(design), client_(new QWidget), framePosition_(design.position.x, design.position.y),
       frameSize_(design.size.width, design.size.height)
 {
-    setObjectName(FromUtf8(design.name));
+    setObjectName(QString::fromUtf8(design.name));
     SetCaption(design.caption);
     setWindowIcon(QIcon(QStringLiteral(":/gear-32.png")));
     QPalette palette = this->palette();
@@ -53,12 +49,12 @@ TForm::TForm(const Design::Form &design)
 
 void TForm::SetCaption(std::string_view caption)
 {
-    setWindowTitle(FromUtf8(caption));
+    setWindowTitle(QString::fromUtf8(caption));
 }
 
 QWidget *TForm::Named(std::string_view name) const
 {
-    return client_->findChild<QWidget *>(FromUtf8(name));
+    return client_->findChild<QWidget *>(QString::fromUtf8(name));
 }
 
 QWidget *TForm::ParentOf(const Design::Control &design) const
@@ -78,7 +74,7 @@ void TForm::Loaded()
         if (!control.labelledBy.empty())
             Named(control.name)->setAccessibleName(qobject_cast<const QLabel *>(Named(control.labelledBy))->text());
         else if (!control.accessibleName.empty())
-            Named(control.name)->setAccessibleName(FromUtf8(control.accessibleName));
+            Named(control.name)->setAccessibleName(QString::fromUtf8(control.accessibleName));
     }
 
     QWidget *previous = nullptr;

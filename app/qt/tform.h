@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design.h"
+#include "ui.h"
 
 #include <QPoint>
 #include <QScrollArea>
@@ -9,36 +10,30 @@
 #include <string>
 #include <string_view>
 
-// A top-level window as the designer lays it out: controls at fixed places
-// in a client area that scrolls once the window is smaller than its content,
-// and an outer frame placed and sized as designed, frame included.
-class TForm : public QScrollArea
+// The form of ui.h on a QScrollArea: its client area scrolls once the window
+// is smaller than its content, and extra room shows the window's colour.
+// The outer frame goes to the form's position and size, title bar and
+// borders included, once the window manager tells how large they are.
+class TForm : public QScrollArea, public TObject
 {
 public:
-    // The window of design, still without controls. Its frame goes to the
-    // designed place and size, title bar and borders included, once the
-    // window system tells their size.
     explicit TForm(const Design::Form &design);
 
     // The parent of the controls; its origin is the client area's top left.
     [[nodiscard]] QWidget *Client() const { return client_; }
 
-    // The window's title.
     [[nodiscard]] std::string Caption() const { return windowTitle().toStdString(); }
     void SetCaption(std::string_view caption);
-
-    // Closes the window; closing the main window ends the program.
     void Close() { close(); }
 
-    // Makes the control of design on its designed parent: the group box it
-    // names, or the client area. The parent owns it.
+    // The parent widget owns the control.
     template <typename Control> Control *Add(const Design::Control &design)
     {
         return new Control(ParentOf(design), design);
     }
 
-    // Once every control of the design exists: the content's size, the
-    // keyboard order and the focus, and the names screen readers read.
+    // Besides ui.h's: the client area's minimum size (the controls' reach),
+    // so that scroll bars come below it.
     void Loaded();
 
 protected:

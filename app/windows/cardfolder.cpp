@@ -5,7 +5,7 @@
 #include "filestore.h"
 #include "folderdialog.h"
 #include "systemerror.h"
-#include "text.h"
+#include "widetext.h"
 
 #include <windows.h>
 
@@ -51,7 +51,7 @@ private:
 
 bool LooksLikeCard(const std::wstring &folder)
 {
-    const std::string prefix = Narrow(folder);
+    const std::string prefix = Utf8(folder);
     return FileExists(prefix + DeviceConfigurationFileName) || FileExists(prefix + SavedSelectionsFileName) ||
            IsFolder(folder + L"DCIM");
 }
@@ -94,7 +94,7 @@ bool EnterCardFolder()
         if (SetCurrentDirectoryW(folder->c_str()))
             return true;
         const DWORD error = GetLastError();
-        ShowErrorBox("Cannot open the folder " + Narrow(*folder) + ": " + SystemErrorText(error) +
+        ShowErrorBox("Cannot open the folder " + Utf8(*folder) + ": " + SystemErrorText(error) +
                      ".\nChoose another folder");
         start = ParentOf(*folder);
     }

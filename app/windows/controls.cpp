@@ -1,7 +1,6 @@
 #include "controls.h"
 
 #include "text.h"
-#include "tform.h"
 
 #include <windows.h>
 
@@ -10,20 +9,20 @@ namespace {
 // The first control of each keyboard group has WS_GROUP: every control but
 // a radio button is a group of its own, and a group box's radio buttons are
 // one group, from its first button on.
-bool StartsGroup(TForm &form, const Design::Control &design)
+bool StartsGroup(const ControlParent &parent, const Design::Control &design)
 {
     if (design.kind != Design::Kind::RadioButton)
         return true;
-    const auto *box = static_cast<const TGroupBox *>(form.Named(design.parent));
+    const auto *box = static_cast<const TGroupBox *>(parent.Named(design.parent));
     return box->Buttons().empty();
 }
 
 // A radio button's place is its group box's place plus its own.
-Design::Rect OnForm(const TForm &form, const Design::Control &design)
+Design::Rect OnParent(const ControlParent &parent, const Design::Control &design)
 {
     Design::Rect r = design.bounds;
     if (!design.parent.empty()) {
-        const Design::Rect &box = form.Named(design.parent)->DesignOf().bounds;
+        const Design::Rect &box = parent.Named(design.parent)->DesignOf().bounds;
         r.left += box.left;
         r.top += box.top;
     }
@@ -34,33 +33,32 @@ Design::Rect OnForm(const TForm &form, const Design::Control &design)
 
 // ---- TWinControl ----------------------------------------------------------------
 
-TWinControl::TWinControl(TForm &form, const Design::Control &design, const wchar_t *className, unsigned long style,
-                         unsigned long exStyle)
-    : form_(form), design_(design)
+TWinControl::TWinControl(ControlParent &parent, const Design::Control &design, const wchar_t *className,
+                         unsigned long style, unsigned long exStyle)
+    : parent_(parent), design_(design)
 {
-    const DWORD group = StartsGroup(form, design) ? WS_GROUP : 0;
+    const DWORD group = StartsGroup(parent, design) ? WS_GROUP : 0;
     handle_ = CreateWindowExW(exStyle, className, Widen(design.caption).c_str(),
-                              WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | group | style, 0, 0, 0, 0, form.Handle(),
+                              WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | group | style, 0, 0, 0, 0, parent.Window(),
                               nullptr, GetModuleHandleW(nullptr), nullptr);
-    SetWindowLongPtrW(handle_, GWLP_ID, form.Register(this));
-    TWinControl::ScaleTo(form.Dpi());
+    SetWindowLongPtrW(handle_, GWLP_ID, parent.Register({this, design.name, handle_}));
+    TWinControl::ScaleTo(parent.Dpi());
 }
 
 void TWinControl::ScaleTo(int /*dpi*/)
 {
-    const Design::Rect r = OnForm(form_, design_);
-    SetWindowPos(handle_, nullptr, form_.Scale(r.left), form_.Scale(r.top), form_.Scale(r.width), form_.Scale(r.height),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-    const int height = design_.fontHeight > 0 ? design_.fontHeight : 0;
-    SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(form_.FontOf(height)), TRUE);
+    const Design::Rect r = OnParent(parent_, design_);
+    SetWindowPos(handle_, nullptr, parent_.Scale(r.left), parent_.Scale(r.top), parent_.Scale(r.width),
+                 parent_.Scale(r.height), SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(parent_.FontOf(design_.fontHeight)), TRUE);
 }
 
 // ---- TLabel ---------------------------------------------------------------------
 
-// SS_NOPREFIX: "&" is shown as it is, no shortcut.
-TLabel::TLabel(TForm &form, const Design::Control &design) : TWinControl(form, design, L"STATIC", SS_LEFT | SS_NOPREFIX)
+TLabel::TLabel(ControlParent &parent, const Design::Control &design)
+    : TWinControl(parent, design, L"STATIC", SS_LEFT | SS_NOPREFIX)
 {
-    TLabel::ScaleTo(form.Dpi());
+    TLabel::ScaleTo(parent.Dpi());
 }
 
 void TLabel::ScaleTo(int dpi)
@@ -79,10 +77,10 @@ void TLabel::ScaleTo(int dpi)
 
 // ---- TImage ---------------------------------------------------------------------
 
-// Owner-drawn: the system's static would stretch the picture to the control.
-TImage::TImage(TForm &form, const Design::Control &design) : TWinControl(form, design, L"STATIC", SS_OWNERDRAW)
+TImage::TImage(ControlParent &parent, const Design::Control &design)
+    : TWinControl(parent, design, L"STATIC", SS_OWNERDRAW)
 {
-    TImage::ScaleTo(form.Dpi());
+    TImage::ScaleTo(parent.Dpi());
 }
 
 TImage::~TImage()
@@ -98,7 +96,7 @@ void TImage::ScaleTo(int dpi)
         DestroyIcon(static_cast<HICON>(icon_));
     // The pictures are 64 design pixels square; the icon resource holds
     // them at several sizes, the system picks the nearest and scales.
-    const int size = form_.Scale(64);
+    const int size = parent_.Scale(64);
     icon_ = LoadImageW(GetModuleHandleW(nullptr), Widen(DesignOf().picture).c_str(), IMAGE_ICON, size, size,
                        LR_DEFAULTCOLOR);
     InvalidateRect(Handle(), nullptr, TRUE);
@@ -108,9 +106,9 @@ void TImage::Paint(HDC dc)
 {
     RECT r{};
     GetClientRect(Handle(), &r);
-    FillRect(dc, &r, form_.Brush());
+    FillRect(dc, &r, parent_.Brush());
     if (icon_) {
-        const int size = form_.Scale(64);
+        const int size = parent_.Scale(64);
         DrawIconEx(dc, 0, 0, static_cast<HICON>(icon_), size, size, 0, nullptr, DI_NORMAL);
     }
 }
@@ -118,10 +116,9 @@ void TImage::Paint(HDC dc)
 // ---- TButton --------------------------------------------------------------------
 
 // BS_NOTIFY: the focus coming and going is told, so that the focused
-// button is shown as the default one. Enter presses it: the form names it
-// to the dialog manager (DM_GETDEFID).
-TButton::TButton(TForm &form, const Design::Control &design)
-    : TWinControl(form, design, L"BUTTON", BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP)
+// button is shown as the default one.
+TButton::TButton(ControlParent &parent, const Design::Control &design)
+    : TWinControl(parent, design, L"BUTTON", BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP)
 {}
 
 void TButton::Notify(int code)
@@ -144,25 +141,25 @@ void TButton::Notify(int code)
 
 // ---- TEdit ----------------------------------------------------------------------
 
-TEdit::TEdit(TForm &form, const Design::Control &design)
-    : TWinControl(form, design, L"EDIT", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE)
+TEdit::TEdit(ControlParent &parent, const Design::Control &design)
+    : TWinControl(parent, design, L"EDIT", ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE)
 {}
 
 std::string TEdit::Text() const
 {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(Handle())) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(Handle(), text.data(), static_cast<int>(text.size()))));
-    return Narrow(text);
+    return WindowText(Handle());
 }
 
 void TEdit::SetText(std::string_view text)
 {
-    SetWindowTextW(Handle(), Widen(text).c_str());
+    SetWindowTextUtf8(Handle(), text);
 }
 
 // ---- TGroupBox ------------------------------------------------------------------
 
-TGroupBox::TGroupBox(TForm &form, const Design::Control &design) : TWinControl(form, design, L"BUTTON", BS_GROUPBOX) {}
+TGroupBox::TGroupBox(ControlParent &parent, const Design::Control &design)
+    : TWinControl(parent, design, L"BUTTON", BS_GROUPBOX)
+{}
 
 void TGroupBox::PlaceTabStop() const
 {
@@ -182,9 +179,9 @@ void TGroupBox::PlaceTabStop() const
 
 // A sibling of its group box, not its child: a group box passes on neither
 // the buttons' notifications nor the dialog manager's keys.
-TRadioButton::TRadioButton(TForm &form, const Design::Control &design)
-    : TWinControl(form, design, L"BUTTON", BS_AUTORADIOBUTTON),
-      group_(static_cast<TGroupBox *>(form.Named(design.parent)))
+TRadioButton::TRadioButton(ControlParent &parent, const Design::Control &design)
+    : TWinControl(parent, design, L"BUTTON", BS_AUTORADIOBUTTON),
+      group_(static_cast<TGroupBox *>(parent.Named(design.parent)))
 {
     group_->AddButton(this);
     group_->PlaceTabStop();
@@ -214,11 +211,9 @@ void TRadioButton::Notify(int code)
 
 // ---- TTimer ---------------------------------------------------------------------
 
-TTimer::TTimer(TForm &form, const Design::Control &design)
-    : form_(form), interval_(static_cast<unsigned>(design.interval))
-{
-    form.Register(this);
-}
+TTimer::TTimer(ControlParent &parent, const Design::Control &design)
+    : parent_(parent), interval_(static_cast<unsigned>(design.interval))
+{}
 
 TTimer::~TTimer()
 {
@@ -229,9 +224,9 @@ void TTimer::SetEnabled(bool enabled)
 {
     const auto id = reinterpret_cast<UINT_PTR>(this);
     if (enabled && !enabled_)
-        SetTimer(form_.Handle(), id, interval_, nullptr);
+        SetTimer(parent_.Window(), id, interval_, nullptr);
     else if (!enabled && enabled_)
-        KillTimer(form_.Handle(), id);
+        KillTimer(parent_.Window(), id);
     enabled_ = enabled;
 }
 

@@ -1,51 +1,36 @@
 #pragma once
 
-// The control kinds of the window on the platform's own controls: each is
-// a child window of the system's classes (BUTTON, STATIC, EDIT), made from
-// its design on the form, which owns it, places it at the screen's dots per
-// inch and passes it the notifications its parent receives. <windows.h>
-// stays out of this header: its macros would rename the window's members.
+// The control kinds of ui.h on the platform's own controls: each is a child
+// window of the system's classes (BUTTON, STATIC, EDIT), made from its entry
+// of app/design.h on the parent window (controlparent.h), placed and given
+// its font at that window's dots per inch. The form owns the controls and
+// passes each the notifications it sends. <windows.h> stays out of this
+// header: its macros would rename the window's members.
 
+#include "controlparent.h"
 #include "design.h"
+#include "ui.h"
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-struct HWND__;
-using HWND = HWND__ *;
 struct HDC__;
 using HDC = HDC__ *;
 
-class TForm;
-
-// Whatever sends an event to a handler.
-class TObject
-{
-public:
-    TObject() = default;
-    TObject(const TObject &) = delete;
-    TObject &operator=(const TObject &) = delete;
-    virtual ~TObject() = default;
-};
-
-// A handler, told which object sent the event.
-using TNotifyEvent = std::function<void(TObject *Sender)>;
-
-// A child window of the form, at the design's place scaled to the form's
-// dots per inch, in the design's font.
+// A child window at its entry's place, scaled to the parent's dots per inch,
+// in its entry's font.
 class TWinControl : public TObject
 {
 public:
     [[nodiscard]] HWND Handle() const { return handle_; }
     [[nodiscard]] const Design::Control &DesignOf() const { return design_; }
 
-    // The form's dots per inch changed: place and font again.
+    // The parent's dots per inch changed: place and font again.
     virtual void ScaleTo(int dpi);
 
-    // A notification (BN_CLICKED, ...) sent to the form by this control.
+    // A notification (BN_CLICKED, ...) this control sent to its parent.
     virtual void Notify(int /*code*/) {}
     // Draws an owner-drawn control into dc.
     virtual void Paint(HDC /*dc*/) {}
@@ -53,30 +38,31 @@ public:
 protected:
     // A window of the system's class className with style; radio buttons
     // are placed relative to their group box, whose sibling they are.
-    TWinControl(TForm &form, const Design::Control &design, const wchar_t *className, unsigned long style,
+    TWinControl(ControlParent &parent, const Design::Control &design, const wchar_t *className, unsigned long style,
                 unsigned long exStyle = 0);
 
-    TForm &form_;
+    ControlParent &parent_;
 
 private:
     const Design::Control &design_;
     HWND handle_;
 };
 
-// A line of text, as large as its text.
+// As large as its text in its font; SS_NOPREFIX, so an "&" is shown as it is.
 class TLabel : public TWinControl
 {
 public:
-    TLabel(TForm &form, const Design::Control &design);
+    TLabel(ControlParent &parent, const Design::Control &design);
     void ScaleTo(int dpi) override;
 };
 
-// The design's picture (an icon resource of that name), drawn at the
-// screen's dots per inch from the control's top left.
+// The icon resource of the entry's picture name, at the size nearest the
+// parent's density, drawn owner-drawn from the top left (the system's static
+// would stretch it).
 class TImage : public TWinControl
 {
 public:
-    TImage(TForm &form, const Design::Control &design);
+    TImage(ControlParent &parent, const Design::Control &design);
     ~TImage() override;
     void ScaleTo(int dpi) override;
     void Paint(HDC dc) override;
@@ -85,11 +71,12 @@ private:
     void *icon_ = nullptr;
 };
 
-// A push button; Enter presses it while it has the focus, as Space does.
+// Shown as the default button while it has the focus; the form tells the
+// dialog manager so (DM_GETDEFID), which is how Enter presses only it.
 class TButton : public TWinControl
 {
 public:
-    TButton(TForm &form, const Design::Control &design);
+    TButton(ControlParent &parent, const Design::Control &design);
 
     void SetOnClick(TNotifyEvent handler) { onClick_ = std::move(handler); }
     void Notify(int code) override;
@@ -98,11 +85,10 @@ private:
     TNotifyEvent onClick_;
 };
 
-// A one-line edit box.
 class TEdit : public TWinControl
 {
 public:
-    TEdit(TForm &form, const Design::Control &design);
+    TEdit(ControlParent &parent, const Design::Control &design);
 
     [[nodiscard]] std::string Text() const;
     void SetText(std::string_view text);
@@ -110,11 +96,12 @@ public:
 
 class TRadioButton;
 
-// A plain frame around one group of radio buttons.
+// The system's group box, without a caption; it keeps its radio buttons
+// and which of them is the group's one tab stop.
 class TGroupBox : public TWinControl
 {
 public:
-    TGroupBox(TForm &form, const Design::Control &design);
+    TGroupBox(ControlParent &parent, const Design::Control &design);
 
     // The group's radio buttons, in the order they are made.
     [[nodiscard]] const std::vector<TRadioButton *> &Buttons() const { return buttons_; }
@@ -126,11 +113,12 @@ private:
     std::vector<TRadioButton *> buttons_;
 };
 
-// One choice; checking it unchecks the others of its group box.
+// The dialog manager moves the check with the arrow keys between the
+// buttons from one WS_GROUP to the next: one group box's buttons.
 class TRadioButton : public TWinControl
 {
 public:
-    TRadioButton(TForm &form, const Design::Control &design);
+    TRadioButton(ControlParent &parent, const Design::Control &design);
 
     [[nodiscard]] bool Checked() const;
     void SetChecked(bool checked);
@@ -140,11 +128,11 @@ private:
     TGroupBox *group_;
 };
 
-// Ticks every interval of its design while enabled; made disabled.
+// SetTimer on the parent window; the form passes on its WM_TIMER.
 class TTimer : public TObject
 {
 public:
-    TTimer(TForm &form, const Design::Control &design);
+    TTimer(ControlParent &parent, const Design::Control &design);
     ~TTimer() override;
 
     void SetOnTimer(TNotifyEvent handler) { onTimer_ = std::move(handler); }
@@ -154,7 +142,7 @@ public:
     void Tick();
 
 private:
-    TForm &form_;
+    ControlParent &parent_;
     unsigned interval_;
     bool enabled_ = false;
     TNotifyEvent onTimer_;

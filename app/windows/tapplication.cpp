@@ -2,6 +2,7 @@
 
 #include "text.h"
 #include "tform.h"
+#include "widetext.h"
 
 #include <windows.h>
 
@@ -33,7 +34,7 @@ std::string TApplication::ExeName()
         const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
         if (length < path.size()) {
             path.resize(length);
-            return Narrow(path);
+            return Utf8(path);
         }
         path.resize(path.size() * 2);
     }

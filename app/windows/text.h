@@ -3,7 +3,13 @@
 #include <string>
 #include <string_view>
 
-// UTF-8, as the shared code holds text, and UTF-16, as the system's wide
-// calls take it.
+struct HWND__;
+using HWND = HWND__ *;
+
+// The window's texts are UTF-8 (widetext.h converts them); one that is not
+// is shown empty rather than as some other text.
 [[nodiscard]] std::wstring Widen(std::string_view text);
-[[nodiscard]] std::string Narrow(std::wstring_view text);
+
+// A window's text (a caption, an edit box's content) in UTF-8.
+[[nodiscard]] std::string WindowText(HWND window);
+void SetWindowTextUtf8(HWND window, std::string_view text);

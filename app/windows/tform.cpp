@@ -7,21 +7,11 @@
 #include <algorithm>
 #include <vector>
 
+LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
 namespace {
 
 constexpr const wchar_t *windowClass = L"VantrelSetupForm";
-
-LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_NCCREATE) {
-        const auto *create = reinterpret_cast<const CREATESTRUCTW *>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto *form = reinterpret_cast<TForm *>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (form && form->Handle() == window)
-        return form->Dispatch(message, wParam, lParam);
-    return DefWindowProcW(window, message, wParam, lParam);
-}
 
 void RegisterFormClass(HBRUSH brush)
 {
@@ -36,48 +26,32 @@ void RegisterFormClass(HBRUSH brush)
     RegisterClassExW(&windowClassInfo); // fails harmlessly for a second form
 }
 
-int CALLBACK FaceFound(const LOGFONTW * /*font*/, const TEXTMETRICW * /*metric*/, DWORD /*type*/, LPARAM found)
-{
-    *reinterpret_cast<bool *>(found) = true;
-    return 0;
-}
-
-// The design's face where the system has it, else the nearest sans-serif one.
-std::wstring AvailableFace(std::string_view designFace)
-{
-    HDC dc = GetDC(nullptr);
-    std::wstring chosen = L"Microsoft Sans Serif";
-    for (const std::wstring &face :
-         {Widen(designFace), std::wstring(L"Microsoft Sans Serif"), std::wstring(L"Tahoma"), std::wstring(L"Arial")}) {
-        LOGFONTW font{};
-        font.lfCharSet = DEFAULT_CHARSET;
-        face.copy(font.lfFaceName, LF_FACESIZE - 1);
-        bool found = false;
-        EnumFontFamiliesExW(dc, &font, FaceFound, reinterpret_cast<LPARAM>(&found), 0);
-        if (found) {
-            chosen = face;
-            break;
-        }
-    }
-    ReleaseDC(nullptr, dc);
-    return chosen;
-}
-
 } // namespace
 
-TForm::TForm(const Design::Form &design)
-    : design_(design), brush_(CreateSolidBrush(RGB(design.color.red, design.color.green, design.color.blue))),
-      fontFace_(AvailableFace(design.fontName))
+LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    RegisterFormClass(brush_);
+    if (message == WM_NCCREATE) {
+        const auto *create = reinterpret_cast<const CREATESTRUCTW *>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto *form = reinterpret_cast<TForm *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (form && form->Handle() == window)
+        return form->Dispatch(message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TForm::TForm(const Design::Form &design) : design_(design), parent_(design)
+{
+    RegisterFormClass(parent_.Brush());
     // Made at 96 dots per inch, then scaled to those of its screen.
     handle_ = CreateWindowExW(WS_EX_CONTROLPARENT, windowClass, Widen(design.caption).c_str(), WS_OVERLAPPEDWINDOW,
                               design.position.x, design.position.y, design.size.width, design.size.height, nullptr,
                               nullptr, GetModuleHandleW(nullptr), this);
-    dpi_ = static_cast<int>(GetDpiForWindow(handle_));
-    if (dpi_ != 96)
-        SetWindowPos(handle_, nullptr, Scale(design.position.x), Scale(design.position.y), Scale(design.size.width),
-                     Scale(design.size.height), SWP_NOZORDER | SWP_NOACTIVATE);
+    parent_.SetWindow(handle_, static_cast<int>(GetDpiForWindow(handle_)));
+    if (parent_.Dpi() != 96)
+        SetWindowPos(handle_, nullptr, parent_.Scale(design.position.x), parent_.Scale(design.position.y),
+                     parent_.Scale(design.size.width), parent_.Scale(design.size.height),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 TForm::~TForm()
@@ -87,66 +61,21 @@ TForm::~TForm()
         SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
         DestroyWindow(handle_);
     }
-    for (const auto &[height, font] : fonts_)
-        DeleteObject(font);
-    DeleteObject(brush_);
 }
 
 std::string TForm::Caption() const
 {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(handle_)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(handle_, text.data(), static_cast<int>(text.size()))));
-    return Narrow(text);
+    return WindowText(handle_);
 }
 
 void TForm::SetCaption(std::string_view caption)
 {
-    SetWindowTextW(handle_, Widen(caption).c_str());
+    SetWindowTextUtf8(handle_, caption);
 }
 
 void TForm::Close()
 {
-    // Posted: the button whose handler closes the window is still in its
-    // own message when the handler returns.
     PostMessageW(handle_, WM_CLOSE, 0, 0);
-}
-
-int TForm::Scale(int length) const
-{
-    return MulDiv(length, dpi_, 96);
-}
-
-HFONT TForm::FontOf(int characterHeight)
-{
-    const int pixels = Scale(characterHeight > 0 ? characterHeight : design_.fontHeight);
-    HFONT &font = fonts_[pixels];
-    if (!font)
-        // A negative height is the character height, without the leading.
-        font = CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, fontFace_.c_str());
-    return font;
-}
-
-TWinControl *TForm::Named(std::string_view name) const
-{
-    const auto found = std::find_if(controls_.begin(), controls_.end(),
-                                    [name](const TWinControl *control) { return control->DesignOf().name == name; });
-    return found != controls_.end() ? *found : nullptr;
-}
-
-TWinControl *TForm::ControlOf(HWND handle) const
-{
-    const auto found = std::find_if(controls_.begin(), controls_.end(),
-                                    [handle](const TWinControl *control) { return control->Handle() == handle; });
-    return found != controls_.end() ? *found : nullptr;
-}
-
-int TForm::Register(TWinControl *control)
-{
-    controls_.push_back(control);
-    // Clear of IDOK and IDCANCEL, which the dialog manager sends for Enter
-    // and Escape.
-    return 100 + static_cast<int>(controls_.size());
 }
 
 void TForm::Loaded()
@@ -163,7 +92,7 @@ void TForm::Loaded()
     };
     HWND previous = HWND_TOP;
     const auto place = [&](std::string_view name) {
-        const HWND handle = Named(name)->Handle();
+        const HWND handle = parent_.Named(name)->Handle();
         SetWindowPos(handle, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         previous = handle;
     };
@@ -182,7 +111,7 @@ void TForm::Loaded()
         }
         placeLabelled(name);
     }
-    focus_ = Named(design_.tabOrder.front())->Handle();
+    focus_ = parent_.Named(design_.tabOrder.front())->Handle();
 }
 
 void TForm::Show()
@@ -193,13 +122,9 @@ void TForm::Show()
 
 void TForm::ScaleTo(int dpi)
 {
-    dpi_ = dpi;
-    std::map<int, HFONT> previous;
-    previous.swap(fonts_);
-    for (TWinControl *control : controls_)
-        control->ScaleTo(dpi);
-    for (const auto &[height, font] : previous)
-        DeleteObject(font);
+    parent_.SetWindow(handle_, dpi);
+    for (const ControlParent::Child &child : parent_.Children())
+        child.control->ScaleTo(dpi);
 }
 
 std::intptr_t TForm::Dispatch(unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
@@ -208,14 +133,14 @@ std::intptr_t TForm::Dispatch(unsigned message, std::uintptr_t wParam, std::intp
     case WM_COMMAND:
         // IDOK and IDCANCEL, which the dialog manager sends for Enter off a
         // button and for Escape, name no control: they do nothing.
-        if (TWinControl *control = ControlOf(reinterpret_cast<HWND>(lParam));
+        if (TWinControl *control = parent_.WithHandle(reinterpret_cast<HWND>(lParam));
             control && LOWORD(wParam) == GetDlgCtrlID(control->Handle()))
             control->Notify(HIWORD(wParam));
         return 0;
     case DM_GETDEFID:
         // The dialog manager asks which button Enter presses: the focused
         // one, if a push button has the focus; otherwise none (IDOK).
-        if (const TWinControl *control = ControlOf(GetFocus());
+        if (const TWinControl *control = parent_.WithHandle(GetFocus());
             control && control->DesignOf().kind == Design::Kind::Button)
             return MAKELONG(GetDlgCtrlID(control->Handle()), DC_HASDEFID);
         return 0;
@@ -226,7 +151,7 @@ std::intptr_t TForm::Dispatch(unsigned message, std::uintptr_t wParam, std::intp
         return 0;
     case WM_DRAWITEM: {
         const auto *item = reinterpret_cast<const DRAWITEMSTRUCT *>(lParam);
-        if (TWinControl *control = ControlOf(item->hwndItem))
+        if (TWinControl *control = parent_.WithHandle(item->hwndItem))
             control->Paint(item->hDC);
         return TRUE;
     }
@@ -237,7 +162,7 @@ std::intptr_t TForm::Dispatch(unsigned message, std::uintptr_t wParam, std::intp
         auto *const dc = reinterpret_cast<HDC>(wParam);
         SetBkMode(dc, TRANSPARENT);
         SetBkColor(dc, RGB(design_.color.red, design_.color.green, design_.color.blue));
-        return reinterpret_cast<std::intptr_t>(brush_);
+        return reinterpret_cast<std::intptr_t>(parent_.Brush());
     }
     case WM_DPICHANGED: {
         const auto *suggested = reinterpret_cast<const RECT *>(lParam);

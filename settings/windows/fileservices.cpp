@@ -1,10 +1,10 @@
 #include "fileservices.h"
 
 #include "systemerror.h"
+#include "widetext.h"
 
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <random>
 #include <string_view>
 
@@ -19,27 +19,6 @@ namespace {
 // directory": Windows' word for a folder where a file belongs, which
 // mingw-w64's winerror.h does not have.
 constexpr DWORD DirectoryNotSupported = 336;
-
-// A UTF-8 name in the UTF-16 the W calls take (the A calls would read it in
-// the ANSI code page), or nothing, with the error set, for bytes that are
-// not UTF-8.
-std::optional<std::wstring> Wide(std::string_view utf8)
-{
-    if (utf8.empty())
-        return std::wstring();
-    if (utf8.size() > INT_MAX) {
-        ::SetLastError(ERROR_FILENAME_EXCED_RANGE);
-        return std::nullopt;
-    }
-    const int size = static_cast<int>(utf8.size());
-    const int length = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
-    if (length == 0)
-        return std::nullopt;
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    if (::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, wide.data(), length) == 0)
-        return std::nullopt;
-    return wide;
-}
 
 // Why name must not be replaced, or ERROR_SUCCESS. A reparse point (a
 // symbolic link, a junction) is refused rather than followed, so nothing

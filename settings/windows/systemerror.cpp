@@ -1,27 +1,10 @@
 #include "systemerror.h"
 
-#include <climits>
+#include "widetext.h"
+
 #include <string_view>
 
 #include <windows.h>
-
-namespace {
-
-// The system's UTF-16 text as UTF-8.
-std::string Utf8(std::wstring_view wide)
-{
-    if (wide.empty() || wide.size() > INT_MAX)
-        return {};
-    const int size = static_cast<int>(wide.size());
-    const int length = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-    if (length <= 0)
-        return {};
-    std::string text(static_cast<std::size_t>(length), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, text.data(), length, nullptr, nullptr);
-    return text;
-}
-
-} // namespace
 
 std::string SystemErrorText(unsigned long error)
 {
