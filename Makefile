@@ -13,8 +13,10 @@ all: build
 deps:
 	@sh scripts/deps.sh
 
+# The windows tests of this build run the program that make windows builds.
 $(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DVANTREL_WINDOWS_PROGRAM=$(abspath $(WINDOWS_BUILD))/app/vantrel-setup.exe
 
 configure: $(BUILD)/CMakeCache.txt
 
@@ -26,13 +28,14 @@ build: deps configure
 run: build
 	cd "$(DIR)" && "$(abspath $(BUILD))/app/vantrel-setup"
 
-# The sanitizer, fuzz and Windows runs first, so that the suite's summary
-# ends the output.
+# The sanitizer, fuzz and Windows settings runs first, so that the suite's
+# summary ends the output; the suite runs the Windows program's cases too
+# (label windows), so make windows builds it before.
 test: build
 	$(MAKE) --no-print-directory test-sanitize
 	$(MAKE) --no-print-directory fuzz-smoke
 	$(MAKE) --no-print-directory windows-test
-	$(MAKE) --no-print-directory windows-e2e
+	$(MAKE) --no-print-directory windows
 	$(MAKE) --no-print-directory windows-package-check
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
@@ -106,9 +109,10 @@ lint-cppcheck: lint-deps
 # ---- Sanitizer build: `make test-sanitize`, part of `make test` ------------
 # The unit and widget tests again, built in build-asan with AddressSanitizer,
 # LeakSanitizer and UndefinedBehaviorSanitizer; any finding fails its test.
-# The e2e and card tests (labels e2e, storage) drive the whole program and
-# run in the normal build only: in user-mode Linux, AddressSanitizer cannot
-# place its shadow memory. tests/lsan.supp is read from a copy in /tmp, since the
+# The e2e, card and Windows tests (labels e2e, storage, windows) drive the
+# whole program and run in the normal build only: in user-mode Linux,
+# AddressSanitizer cannot place its shadow memory, and the Windows program
+# is not built with it. tests/lsan.supp is read from a copy in /tmp, since the
 # tests that run as nobody may not reach the work tree.
 ASAN_BUILD ?= build-asan
 SANITIZER_OPTIONS = \
@@ -123,7 +127,7 @@ test-sanitize: deps $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	supp=$$(mktemp /tmp/vantrel-lsan.XXXXXX) && cp tests/lsan.supp "$$supp" && chmod 644 "$$supp" && \
 	status=0 && $(SANITIZER_OPTIONS) LSAN_OPTIONS=suppressions=$$supp \
-		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE 'e2e|storage' || status=$$?; \
+		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE 'e2e|storage|windows' || status=$$?; \
 	rm -f "$$supp"; exit $$status
 
 # ---- Fuzzing: `make fuzz`, and `make fuzz-smoke` as part of `make test` ----
@@ -173,8 +177,8 @@ $(WINDOWS_BUILD)/CMakeCache.txt: | deps
 
 windows-test: deps $(WINDOWS_BUILD)/CMakeCache.txt
 	cmake --build $(WINDOWS_BUILD) --target settings_tests app_windows_tests -j $(JOBS)
-	sh scripts/wine-test.sh $(WINDOWS_BUILD)/tests/settings/settings_tests.exe --gtest_brief=1
-	sh scripts/wine-test.sh $(WINDOWS_BUILD)/tests/app/windows/app_windows_tests.exe --gtest_brief=1
+	scripts/wine-test.sh $(WINDOWS_BUILD)/tests/settings/settings_tests.exe --gtest_brief=1
+	scripts/wine-test.sh $(WINDOWS_BUILD)/tests/app/windows/app_windows_tests.exe --gtest_brief=1
 
 # The Windows program: one static vantrel-setup.exe on the platform's own
 # controls (app/windows/), no Qt, in build-windows/app.
@@ -184,10 +188,11 @@ windows: deps $(WINDOWS_BUILD)/CMakeCache.txt
 	@size=$$(stat -c %s $(WINDOWS_BUILD)/app/vantrel-setup.exe); echo "vantrel-setup.exe: $$size bytes"; \
 		[ "$$size" -le 1048576 ] || { echo "vantrel-setup.exe is larger than 1 MiB" >&2; exit 1; }
 
-# The Windows program under Wine in its own Xvfb, driven with xdotool
-# (scripts/windows-e2e.sh): Enter in a fresh folder writes the default files.
-windows-e2e: windows
-	bash scripts/windows-e2e.sh $(WINDOWS_BUILD)/app/vantrel-setup.exe
+# The Windows program's end-to-end cases alone (tests/windows/e2e.sh, the
+# tests labelled windows in BUILD): under Wine, each in its own Xvfb,
+# driven with xdotool. make test runs them with the rest.
+windows-e2e: build windows
+	ctest --test-dir $(BUILD) -L windows --output-on-failure -j $(JOBS)
 
 # What Windows users download: the program, LICENSE and README.txt in
 # build-windows/vantrel-setup-VERSION-windows-x64.zip (packaging/windows/);
@@ -202,7 +207,8 @@ windows-package-check: windows-package
 .PHONY: windows-screenshot
 windows-screenshot: windows
 	@sh scripts/deps.sh screenshot
-	bash scripts/windows-e2e.sh $(WINDOWS_BUILD)/app/vantrel-setup.exe --screenshots docs
+	scripts/screenshot.sh "$(abspath $(WINDOWS_BUILD))/app/vantrel-setup.exe" docs/windows.png
+	scripts/screenshot.sh "$(abspath $(WINDOWS_BUILD))/app/vantrel-setup.exe" docs/windows@2x.png 2
 
 # ---- Installing: `make package`, `make install-check` ----------------------
 # The Debian package: a Release build of its own with Debian's hardening

@@ -10,7 +10,9 @@
 #   sitting open, BENCH_IDLE_ROUNDS (default 3) times.
 # Besides the empty minimal window it times the same window with one line
 # of text ("one label"): what any window with text pays for Qt's fonts.
-set -euo pipefail
+set -Eeuo pipefail
+source "$(dirname "$0")/../tests/lib/lib.sh"
+case_name=bench
 
 program=$(realpath "$1")
 minimal=$(realpath "$2")
@@ -19,29 +21,13 @@ runs=${BENCH_RUNS:-10}
 idle_seconds=${BENCH_IDLE_SECONDS:-30}
 idle_rounds=${BENCH_IDLE_ROUNDS:-3}
 
-command -v Xvfb >/dev/null || { echo "missing Xvfb (make deps installs it)" >&2; exit 1; }
+need Xvfb
 for file in "$program" "$minimal" "$probe"; do
     [ -x "$file" ] || { echo "missing $file (make bench builds it)" >&2; exit 1; }
 done
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# -noreset: otherwise the server resets whenever its last client leaves,
-# and the next program may find no display.
-Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
-DISPLAY=":$(cat "$work/display")"
-export DISPLAY
+make_work bench
+start_x
 # All programs alike: no session bus, no theme, a runtime folder of their own.
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime

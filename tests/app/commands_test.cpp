@@ -18,7 +18,7 @@ Q_DECLARE_METATYPE(Selection)
 
 namespace {
 
-const QString designCaption = QStringLiteral("ZLQ-417M Vantrel Setup Ver1.0");
+const QString firstStartCaption = QStringLiteral("ZLQ-417M Vantrel Setup Ver1.0");
 const QString loadedCaption = QStringLiteral("Vantrel Setup Ver1.0");
 const QStringList defaults{"RadioButton13", "RadioButton17", "RadioButton19", "RadioButton21", "RadioButton23"};
 
@@ -114,12 +114,12 @@ void CommandsTest::loadAtStart_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QStringList>("shown");
 
-    QTest::newRow("no file") << QByteArray() << DefaultSelection << designCaption << QStringList();
-    QTest::newRow("folder of that name") << QByteArray("<folder>") << DefaultSelection << designCaption
+    QTest::newRow("no file") << QByteArray() << DefaultSelection << firstStartCaption << QStringList();
+    QTest::newRow("folder of that name") << QByteArray("<folder>") << DefaultSelection << firstStartCaption
                                          << QStringList();
     // Only a complete load changes the caption.
     for (const SavedFileCase &c : SavedFileCases()) {
-        const QString caption = c.error.empty() ? loadedCaption : designCaption;
+        const QString caption = c.error.empty() ? loadedCaption : firstStartCaption;
         const QStringList shown = c.error.empty() ? QStringList() : QStringList{QString::fromStdString(c.error)};
         QTest::newRow(c.name) << QByteArray::fromStdString(c.bytes) << c.selected << caption << shown;
     }

@@ -14,13 +14,13 @@ class LookTest : public QObject
     Q_OBJECT
 
 private slots:
-    void groupBoxesArePlainFramesAsDesigned_data();
-    void groupBoxesArePlainFramesAsDesigned();
+    void groupBoxesArePlainFrames_data();
+    void groupBoxesArePlainFrames();
 };
 
-void LookTest::groupBoxesArePlainFramesAsDesigned_data()
+void LookTest::groupBoxesArePlainFrames_data()
 {
-    QTest::addColumn<QRect>("designed");
+    QTest::addColumn<QRect>("frame");
     QTest::newRow("GroupBox1") << QRect(40, 368, 385, 89);
     QTest::newRow("GroupBox6") << QRect(472, 144, 385, 49);
     QTest::newRow("GroupBox7") << QRect(40, 248, 385, 49);
@@ -28,11 +28,11 @@ void LookTest::groupBoxesArePlainFramesAsDesigned_data()
     QTest::newRow("GroupBox8") << QRect(472, 248, 385, 49);
 }
 
-// The frame runs along the designed rectangle's edges, and every pixel
+// The frame runs along the group box's rectangle, and every pixel
 // inside it that no radio button covers shows the window colour.
-void LookTest::groupBoxesArePlainFramesAsDesigned()
+void LookTest::groupBoxesArePlainFrames()
 {
-    QFETCH(QRect, designed);
+    QFETCH(QRect, frame);
     const QColor window(166, 202, 240);
     TForm1 form;
     form.show();
@@ -41,20 +41,20 @@ void LookTest::groupBoxesArePlainFramesAsDesigned()
     const auto *box = form.Client()->findChild<QGroupBox *>(QTest::currentDataTag());
     QVERIFY(box != nullptr);
 
-    const QPoint middle = designed.center();
-    for (const QPoint edge : {QPoint(designed.left(), middle.y()), QPoint(middle.x(), designed.top()),
-                              QPoint(designed.right(), middle.y()), QPoint(middle.x(), designed.bottom())}) {
+    const QPoint middle = frame.center();
+    for (const QPoint edge : {QPoint(frame.left(), middle.y()), QPoint(middle.x(), frame.top()),
+                              QPoint(frame.right(), middle.y()), QPoint(middle.x(), frame.bottom())}) {
         QVERIFY2(shot.pixelColor(edge) != window,
                  qPrintable(QStringLiteral("no frame at %1,%2").arg(edge.x()).arg(edge.y())));
     }
-    for (const QPoint outside : {QPoint(designed.left() - 1, middle.y()), QPoint(middle.x(), designed.top() - 1)})
+    for (const QPoint outside : {QPoint(frame.left() - 1, middle.y()), QPoint(middle.x(), frame.top() - 1)})
         QCOMPARE(shot.pixelColor(outside), window);
 
-    const QRect inside = designed.adjusted(2, 2, -2, -2);
+    const QRect inside = frame.adjusted(2, 2, -2, -2);
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
         for (int x = inside.left(); x <= inside.right(); ++x) {
             const QPoint at(x, y);
-            if (box->childAt(at - designed.topLeft()) != nullptr)
+            if (box->childAt(at - frame.topLeft()) != nullptr)
                 continue;
             if (shot.pixelColor(at) != window)
                 QFAIL(qPrintable(QStringLiteral("%1,%2 is %3, not the window colour")

@@ -56,9 +56,9 @@ private slots:
     void init();
     void cleanup();
 
-    void controlsAsDesigned_data();
-    void controlsAsDesigned();
-    void windowAsDesigned();
+    void controlsInPlaceWithTextAndFont_data();
+    void controlsInPlaceWithTextAndFont();
+    void windowCaptionAndFrame();
     void scrollBarsWhenSmallerThanContent();
 
     void defaultsCheckedAfterStart();
@@ -118,7 +118,7 @@ void WindowTest::cleanup()
     SetErrorBoxPresenter({});
 }
 
-void WindowTest::controlsAsDesigned_data()
+void WindowTest::controlsInPlaceWithTextAndFont_data()
 {
     QTest::addColumn<QString>("parent");
     QTest::addColumn<QRect>("geometry"); // a label's size follows its text: width and height -1
@@ -158,7 +158,7 @@ void WindowTest::controlsAsDesigned_data()
     QTest::newRow("RadioButton22") << "GroupBox8" << QRect(256, 19, 113, 17) << "60Hz" << 16;
 }
 
-void WindowTest::controlsAsDesigned()
+void WindowTest::controlsInPlaceWithTextAndFont()
 {
     QFETCH(QString, parent);
     QFETCH(QRect, geometry);
@@ -176,7 +176,7 @@ void WindowTest::controlsAsDesigned()
     QCOMPARE(control->font().families().value(0), QStringLiteral("MS Sans Serif"));
 }
 
-void WindowTest::windowAsDesigned()
+void WindowTest::windowCaptionAndFrame()
 {
     QCOMPARE(QString::fromStdString(form_->Caption()), QStringLiteral("ZLQ-417M Vantrel Setup Ver1.0"));
     form_->show();
@@ -233,7 +233,7 @@ void WindowTest::radioButtonsExcludeOnlyWithinTheirBox()
 
 void WindowTest::readSelection_data()
 {
-    // The design's radio button for each line text, written out here so that
+    // The radio button of each line text, written out here so that
     // the window's binding to the settings table is checked, not restated.
     QTest::addColumn<QString>("button");
     QTest::addColumn<Selection>("expected");

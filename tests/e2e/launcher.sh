@@ -9,50 +9,14 @@
 #   launcher.sh CASE LAUNCHER PROGRAM       runs one case
 set -Eeuo pipefail
 
-fail() {
-    echo "FAIL [$case_name]: $*" >&2
-    [ -s "$work/stderr" ] && { echo "--- stderr:" >&2; cat "$work/stderr" >&2; }
-    exit 1
-}
-
-wait_until() {
-    local tenths=$1
-    shift
-    for _ in $(seq "$tenths"); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
-alive() { kill -0 "$app_pid" 2>/dev/null; }
-not_alive() { ! alive; }
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/lib.sh"
 
 start() {
-    (cd "$work/elsewhere" && DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus" \
-        XDG_RUNTIME_DIR="$work/runtime" VANTREL_MEDIA_DIR="$media" \
-        exec "${run_as[@]}" "$launcher" 2>>"$work/stderr") &
-    app_pid=$!
-    pids+=("$app_pid")
+    start_program "$work/elsewhere" env DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus" \
+        XDG_RUNTIME_DIR="$work/runtime" VANTREL_MEDIA_DIR="$media" "${run_as[@]}" "$launcher"
 }
 
-window() {
-    local id
-    id=$(timeout 15 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
-    [ -n "$id" ] || fail "no window named /$1/"
-    echo "$id"
-}
-dialog() { window "^Choose the camera card's folder"; }
-main_window() { window 'Vantrel Setup Ver1\.0$'; }
-no_window() { ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
-key() { xdotool windowfocus --sync "$1"; xdotool key "$2"; }
-
-ended() {
-    wait_until 100 not_alive || fail "the launcher did not end"
-    local status=0
-    wait "$app_pid" || status=$?
-    [ "$status" -eq 0 ] || fail "exit status $status"
-}
+dialog() { find_window "^Choose the camera card's folder"; }
 
 # Both files in $1, and neither anywhere else under the work folder (the
 # media folder, the other volumes, HOME, the folder the launcher started in).
@@ -74,11 +38,11 @@ volume() {
 # Presses a key in the dialog until it closes: a key pressed just as the
 # dialog appears is at times lost under Xvfb (seen with Enter).
 dialog_key() {
-    local d tries=0
-    d=$(dialog)
+    local tries=0
+    dialog
     until [ $tries -eq 5 ]; do
-        key "$d" "$1"
-        wait_until 20 no_window "^Choose the camera card's folder" && return 0
+        key "$win" "$1"
+        wait_until 2 no_window "^Choose the camera card's folder" && return 0
         tries=$((tries + 1))
     done
     fail "the dialog stayed open after $1"
@@ -87,7 +51,8 @@ dialog_key() {
 # Chooses the folder the dialog opened in, then writes the defaults there.
 choose_and_write() {
     dialog_key Return
-    key "$(main_window)" Return
+    main_window
+    key "$win" Return
     ended
 }
 
@@ -131,7 +96,8 @@ case_escape() {
     # Qt's own file dialog keeps its history in ~/.config/QtProject.conf,
     # the one file it may write.
     local f
-    f=$(find "$work" -newer "$work/mark" -type f ! -path "$work/runtime/*" ! -path "$work/home/.config/QtProject.conf" ! -name stderr -print)
+    f=$(find "$work" -newer "$work/mark" -type f ! -path "$work/runtime/*" ! -path "$work/home/.config/QtProject.conf" \
+        ! -path "$scratch/*" ! -name stderr -print)
     [ -z "$f" ] || fail "files written: $f"
 }
 
@@ -142,64 +108,41 @@ case_folder_cannot_be_entered() {
     mkdir -m 0 "$media/LOCKED"
     [ "$(id -u)" -eq 0 ] || chmod 0 "$media/LOCKED"
     start
-    local d
-    d=$(dialog)
-    xdotool windowfocus --sync "$d"
+    dialog
+    xdotool windowfocus --sync "$win"
     xdotool type --delay 20 "$media/LOCKED"
     xdotool key Escape # the completer's list, if it opened
-    alive || fail "the launcher ended at the completer's Escape"
+    app_ended && fail "the launcher ended at the completer's Escape"
     xdotool key Return
-    key "$(window '^vantrel-setup')" Return
+    find_window '^vantrel-setup'
+    key "$win" Return
     dialog_key Escape
     ended
     no_window 'Vantrel Setup Ver1\.0$' || fail "the program was started"
 }
 
 if [ "${1:-}" = --list ]; then
-    declare -F | sed -n 's/^declare -f case_//p' | tr _ -
+    function_cases
     exit 0
 fi
 [ $# -eq 3 ] || { echo "usage: launcher.sh --list | launcher.sh CASE LAUNCHER PROGRAM" >&2; exit 2; }
 case_name=$1
 launcher=$2
 program=$3
-work=
-declare -F "case_${case_name//-/_}" >/dev/null || { echo "FAIL [$case_name]: no such case" >&2; exit 1; }
+declare -F "case_${case_name//-/_}" >/dev/null || fail "no such case"
+need Xvfb xdotool setpriv
 
-work=$(mktemp -d)
-chmod 755 "$work"
+make_work launcher
 media=$work/media
-mkdir "$media" "$work/elsewhere" "$work/bin" "$work/home"
+mkdir "$media" "$work/elsewhere"
 mkdir -m 700 "$work/runtime"
 # The launcher starts the program beside it.
-cp "$launcher" "$program" "$work/bin/"
-launcher=$work/bin/$(basename "$launcher")
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'fail "line $LINENO: $BASH_COMMAND failed"' ERR
+bin_copy launcher
+bin_copy program
+start_x
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -ac 3>"$work/display" 2>/dev/null &
-pids+=($!)
-wait_until 50 test -s "$work/display" || fail "Xvfb did not start"
-DISPLAY=":$(cat "$work/display")"
-export DISPLAY
-
-# As root, run as nobody, so that the folders' permissions bind.
-run_as=(env HOME="$work/home")
-as_user() { :; }
-if [ "$(id -u)" -eq 0 ]; then
-    chown 65534:65534 "$work/home" "$work/runtime" "$work/elsewhere" "$media"
-    run_as=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$work/home")
-    as_user() { chown -R 65534:65534 "$@"; }
-fi
+# The folders' permissions bind: as root, the launcher runs as nobody.
+run_as_user "$work/runtime" "$work/elsewhere" "$media"
 touch "$work/mark"
 
 "case_${case_name//-/_}"

@@ -10,7 +10,7 @@
 #   card.sh CASE PROGRAM    runs one case; 77 when it cannot run here (the
 #                           tmpfs and exFAT cases need root; vfat does not)
 #   card.sh --guest WORK CASE   inside user-mode Linux (the init of the vfat cases)
-set -euo pipefail
+set -Eeuo pipefail
 
 # name                    card   card before   what the user does
 cases='
@@ -23,153 +23,30 @@ vfat.full-then-freed      vfat   full          full_then_freed
 vfat.read-only-usercfg    vfat   read-only     read_only_usercfg_kept
 '
 
-skip() { echo "SKIP [$case_name]: $*"; exit 77; }
-fail() {
-    echo "FAIL [$case_name]: $*" >&2
-    [ -z "${result:-}" ] || [ -s "$result" ] || echo "$*" >"$result"
-    exit 1
-}
+# No process to find the library: each costs much in user-mode Linux, whose
+# init starts this script by its full path.
+here=${BASH_SOURCE[0]%/*}
+[ "$here" != "${BASH_SOURCE[0]}" ] || here=.
+source "$here/../lib/lib.sh"
 
 # ---- The program under Xvfb ---------------------------------------------------
 
-pids=()
-end_processes() {
-    local pid
-    for pid in "${pids[@]}"; do kill -- "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    pids=()
-}
-
-# Waits and polls without starting processes: in user-mode Linux each start
-# costs a good part of a second. open_nap FOLDER makes its FIFO there.
-nap_fd=
-open_nap() {
-    mkfifo "$1/nap"
-    exec {nap_fd}<>"$1/nap"
-}
-nap() { read -rt "$1" -u "$nap_fd" || true; }
-
-# Runs the command until it succeeds, for at most SECONDS and never past the
-# case's own deadline, which ends it before CTest would kill it uncleaned.
-deadline=
-poll() {
-    local limit=$((SECONDS + $1))
-    [ "$limit" -le "$deadline" ] || limit=$deadline
-    shift
-    until "$@"; do
-        [ "$SECONDS" -lt "$limit" ] || return 1
-        nap 0.1
-    done
-}
-
-start_x() {
-    local display=
-    mkfifo "$1/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -ac 3>"$1/display" 2>/dev/null &
-    pids+=($!)
-    read -rt 60 display <"$1/display" || true
-    [ -n "$display" ] || fail "Xvfb did not start"
-    export DISPLAY=":$display"
-}
-
 # Root is not bound by file permissions, so the program runs as nobody, as a
 # user's would; the card is mounted for nobody.
-app_pid=
 start() {
-    (cd "$card" && exec setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$home" \
-        "$program" 2>"$work/stderr") &
-    app_pid=$!
-    pids+=("$app_pid")
+    start_program "$card" setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$home" "$program"
 }
-app_ended() { ! kill -0 "$app_pid" 2>/dev/null; }
 
-# Sets win to the id of the visible window whose title matches the pattern;
-# fails as soon as the program ends without one. One search process waits
-# for the window, since starting processes costs much in user-mode Linux.
-win=
-search=
-search_or_app_ended() { ! kill -0 "$search" 2>/dev/null || app_ended; }
-window() {
-    timeout 60 xdotool search --sync --onlyvisible --limit 1 --name "$1" >"$work/window" 2>/dev/null &
-    search=$!
-    poll 70 search_or_app_ended || true
-    if kill -0 "$search" 2>/dev/null; then
-        kill "$search"
-        wait "$search" 2>/dev/null || true
-        fail "the program ended without a window named /$1/"
-    fi
-    wait "$search" 2>/dev/null || true
-    win=$(head -n 1 "$work/window")
-    [ -n "$win" ] || fail "no window named /$1/"
-}
-main_window() { window 'Vantrel Setup Ver1\.0$'; }
-error_box() { window '^vantrel-setup$'; }
-no_error_box() { ! xdotool search --onlyvisible --name '^vantrel-setup$' >/dev/null 2>&1; }
-
-key() { xdotool windowfocus --sync "$1" && xdotool key "$2"; }
 # Exit by the keyboard, as no place on the screen needs knowing: the focus
 # is back on "Create configuration file" once the error box is gone, and
 # Tab moves it to "Exit".
-exit_button() { key "$1" Tab && xdotool key space; }
-
-# The error box appears; Return closes it. (Its text cannot be read here
-# without the accessibility stack: QMessageBox copies it only on Windows.)
-error_box_closed() {
-    error_box
-    key "$win" Return
-    poll 20 no_error_box || fail "the error box stayed open"
-}
-
-# After the error box is gone, the program runs on with its window shown.
-still_open() {
-    app_ended && fail "the program ended"
-    main_window
-}
-
-# Waits for the program to end and checks its exit status.
-ended() {
-    poll 30 app_ended || fail "the program did not end"
-    local status=0
-    wait "$app_pid" || status=$?
-    [ "$status" -eq 0 ] || fail "exit status $status"
-}
+exit_button() { key "$1" Tab space; }
 
 # ---- What the card holds ---------------------------------------------------
 
-defaults='VideoSize=0\r\nColor=0\r\nTimeStamp=1\r\nVideoQuality=0\r\nFlicker=0'
 # The same choices as an editor saves them, so that the rewrite shows.
 old_saved='VideoSize=0\nColor=0\nTimeStamp=1\nVideoQuality=0\nFlicker=0\n'
 old_config='the camera'"'"'s old settings\r\n'
-
-# The checks use the shell's own commands where they can, for user-mode Linux.
-now() { printf -v "$1" '%(%Y/%m/%d-%H:%M:%S)T' -1; }
-
-bytes_are() {
-    [ -f "$card/$1" ] || fail "$1 is missing"
-    printf '%b' "$2" >"$work/expected"
-    cmp -s "$work/expected" "$card/$1" || fail "$1 holds: $(od -An -c <"$card/$1")"
-}
-
-entries_are() {
-    local have name
-    shopt -s nullglob dotglob
-    have=("$card"/*)
-    shopt -u nullglob dotglob
-    have=("${have[@]##*/}")
-    for name in "$@"; do [ -e "$card/$name" ] || fail "the card holds: $(printf '%s|' "${have[@]}")"; done
-    [ "${#have[@]}" -eq $# ] || fail "the card holds: $(printf '%s|' "${have[@]}")"
-}
-
-# usercfg.txt of the defaults, with a DateTime from the clock of this run.
-config_is_defaults_since() {
-    local after line stamp=
-    now after
-    while IFS= read -r line; do
-        [[ "$line" == DateTime=*$'\r' ]] && stamp=${line#DateTime=} && stamp=${stamp%$'\r'}
-    done <"$card/usercfg.txt" || true
-    [[ -n "$stamp" && ! "$stamp" < "$1" && ! "$stamp" > "$after" ]] || fail "DateTime '$stamp' not between $1 and $after"
-    bytes_are usercfg.txt "VideoSize=0\r\nVideoQuality=0\r\nRecordWithAudio=0\r\nEV=6 \r\nVideoClipTime=5\r\nColor=0\r\nAutoPowerOff=1\r\nFlicker=0\r\nTimeStamp=1\r\nMotionSensitivity=3\r\nTimeStampLogoTXT=Logo\r\nDateTime=$stamp\r\ndelete=1"
-}
 
 # Fills the mounted card with a video until the file system refuses.
 fill_card() {
@@ -177,8 +54,6 @@ fill_card() {
     err=$(head -c 1G /dev/zero 2>&1 >"$card/video.mp4") && fail "the card took 1 GiB"
     [[ "$err" == *"No space left on device"* ]] || fail "filling the card: $err"
 }
-
-put() { printf '%b' "$2" >"$card/$1"; }
 
 # ---- What the user does -------------------------------------------------------
 
@@ -195,13 +70,11 @@ writes_both() {
 }
 
 # Enter is refused: the error box comes, is closed, and the window stays
-# open with usercfg.txt as it was. Leaves the window's id in $win.
+# open with usercfg.txt as it was. Leaves the window's id in $win. (The
+# box's text cannot be read here without the accessibility stack:
+# QMessageBox copies it only on Windows.)
 enter_is_refused() {
-    start
-    main_window
-    key "$win" Return
-    error_box_closed
-    still_open
+    enter_shows_error_box
     bytes_are usercfg.txt "$old_config"
 }
 
@@ -242,20 +115,11 @@ read_only_usercfg_kept() {
 
 # ---- The cards ----------------------------------------------------------------
 
-need() {
-    local tool
-    for tool in "$@"; do
-        command -v "$tool" >/dev/null || fail "missing $tool (scripts/deps.sh installs it)"
-    done
-}
-
 # The card's mount point, and a copy of the program and a home that nobody
 # can reach, whatever the build folder's permissions.
 prepare_work() {
-    chmod 755 "$work"
-    mkdir "$work/card" "$work/bin" "$work/home"
-    cp "$program" "$work/bin/"
-    program=$work/bin/$(basename "$program")
+    mkdir "$work/card" "$work/home"
+    bin_copy program
     card=$work/card
     home=$work/home
     [ "$(id -u)" -ne 0 ] || chown 65534:65534 "$home"
@@ -265,33 +129,18 @@ mounted=
 loop=
 uml_pid=
 host_cleanup() {
-    local status=$?
-    # Whatever happens to the output, the card goes.
-    set +e
-    trap '' PIPE
-    end_processes
     # user-mode Linux runs as a group of host processes
     [ -z "$uml_pid" ] || kill -KILL -- "-$uml_pid" 2>/dev/null || true
-    if [ "$status" -ne 0 ] && [ "$status" -ne 77 ]; then
-        [ -z "$mounted" ] || show_card
-        show_stderr
-    fi
+    if [ "$1" -ne 0 ] && [ "$1" -ne 77 ] && [ -n "$mounted" ]; then show_card; fi
     if [ -n "$mounted" ]; then
         umount "$mounted" 2>/dev/null || umount -l "$mounted" 2>/dev/null || true
     fi
     [ -z "$loop" ] || losetup -d "$loop" 2>/dev/null || true
-    rm -rf "$work"
 }
 
 show_card() {
     echo "--- the card:" >&2
     ls -la --time-style=+ "$card" >&2 || true
-}
-show_stderr() {
-    if [ -s "$work/stderr" ]; then
-        echo "--- the program's stderr:" >&2
-        cat "$work/stderr" >&2
-    fi
 }
 
 unmount_card() {
@@ -370,7 +219,7 @@ run_vfat() {
     setsid linux.uml mem=512M ubd0="$image" root=/dev/root rootfstype=hostfs rootflags=/ rw \
         init="$work/init" con=null con0=fd:0,fd:1 </dev/null >"$work/uml.log" 2>&1 &
     uml_pid=$!
-    if ! poll 120 uml_ended; then
+    if ! wait_until 120 uml_ended; then
         show_guest
         fail "user-mode Linux did not power off"
     fi
@@ -435,7 +284,7 @@ guest() {
     # The host's work folder at /mnt, and a /tmp of the guest's own for X.
     mount --bind "$1" /mnt
     work=/mnt
-    result=$work/result
+    verdict_file=$work/result
     mount -t tmpfs -o mode=1777 tmp /tmp
     home=/tmp/home
     mkdir -m 777 "$home"
@@ -451,21 +300,22 @@ guest() {
     # program's start here; the files it writes do not depend on fonts.
     printf '<fontconfig><dir>/usr/share/fonts/truetype/liberation2</dir><cachedir>/var/cache/fontconfig</cachedir></fontconfig>\n' >/tmp/fonts.conf
     export FONTCONFIG_FILE=/tmp/fonts.conf
+    scratch=/tmp
     open_nap /tmp
-    start_x /tmp
+    start_x
     "$scenario"
     end_processes
     cp -- "$card"/* "$work/seen/"
     umount "$card"
     mounted=
-    echo PASS >"$result"
+    echo PASS >"$verdict_file"
 }
 
 guest_end() {
     set +e
     end_processes
-    if [ -n "${result:-}" ] && [ "$(cat "$result" 2>/dev/null)" != PASS ]; then
-        [ -s "$result" ] || echo "the guest stopped early" >"$result"
+    if [ -n "$verdict_file" ] && [ "$(cat "$verdict_file" 2>/dev/null)" != PASS ]; then
+        [ -s "$verdict_file" ] || echo "the guest stopped early" >"$verdict_file"
         [ -z "$mounted" ] || show_card
     fi
     [ -z "$mounted" ] || umount "$mounted"
@@ -498,11 +348,9 @@ row
 [ -n "${kind:-}" ] || fail "no such case"
 
 need Xvfb xdotool setpriv
-work=$(mktemp -d)
-trap host_cleanup EXIT
-trap 'exit 143' TERM INT HUP
+make_work card
+on_exit host_cleanup
 prepare_work
-open_nap "$work"
-[ "$kind" = vfat ] || start_x "$work"
+[ "$kind" = vfat ] || start_x
 "run_$kind"
 echo "PASS [$case_name]"

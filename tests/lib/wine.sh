@@ -1,0 +1,65 @@
+# Sourced after run.sh: Wine with a prefix of its own, made for the script
+# or copied from one made before, and ended with the script: the Wine server
+# of that prefix only, with every Windows process in it.
+
+# wine_environment PREFIX: Wine uses PREFIX and a HOME in the work folder,
+# so that it links no folders of the real home into the prefix and adds no
+# menu entries. No .NET and no HTML engine: Wine would offer to download
+# them, and the programs here need neither.
+wine_environment() {
+    mkdir -p "$work/home"
+    export HOME="$work/home" WINEPREFIX="$1" WINEDEBUG=-all
+    export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
+    unset WAYLAND_DISPLAY XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
+    on_exit end_wine
+}
+
+end_wine() {
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+}
+
+# Makes the prefix (WINEPREFIX) afresh; wineboot runs in the background and
+# is waited for, so that a signal to the script ends it at once.
+make_wine_prefix() {
+    wineboot -i >"$work/wineboot.log" 2>&1 &
+    pids+=($!)
+    if ! wait "${pids[-1]}"; then
+        cat "$work/wineboot.log" >&2
+        fail "wineboot could not make the prefix"
+    fi
+}
+
+# copy_wine_prefix TEMPLATE: WINEPREFIX becomes a copy of a prefix made
+# before, much faster than a wineboot. The program files (hundreds of MiB)
+# are hard links where both are on one file system, since nothing writes
+# them once the prefix is made; the registry, which the Wine server writes,
+# is copied.
+copy_wine_prefix() {
+    [ -f "$1/system.reg" ] || fail "no Wine prefix at $1"
+    if ! cp -al "$1" "$WINEPREFIX" 2>/dev/null; then
+        rm -rf "$WINEPREFIX"
+        cp -a "$1" "$WINEPREFIX"
+    fi
+    local reg
+    for reg in "$WINEPREFIX"/*.reg; do
+        cp --remove-destination "$1/${reg##*/}" "$reg"
+    done
+}
+
+# The camera's card in its reader: drive E:, typed removable ("floppy"), and
+# C: a fixed disk, in the prefix's registry. Wine reads the drive types when
+# its server starts, so they are set while the prefix is made, and the
+# server is ended then (it writes the registry as it ends).
+wine_card_reader() {
+    local drive
+    for drive in c:=hd e:=floppy; do
+        wine reg add 'HKLM\Software\Wine\Drives' /v "${drive%=*}" /d "${drive#*=}" /f >/dev/null 2>&1 ||
+            fail "could not set the type of drive ${drive%=*}"
+    done
+    wineserver -w
+}
+
+# wine_card FOLDER: the card in the reader is FOLDER: E: is a link to it,
+# which Wine looks up whenever it is used.
+wine_card() { ln -sfn "$1" "$WINEPREFIX/dosdevices/e:"; }

@@ -1,0 +1,195 @@
+#!/bin/bash
+# The Windows program end to end: vantrel-setup.exe under Wine, in an Xvfb
+# and a Wine prefix of its own, started in a fresh card folder and driven
+# with xdotool as a user would: the keyboard as the platform's dialog
+# manager has it, and the files' bytes. Every wait is bounded and on a
+# condition; every process started here is ended by its id, the Wine server
+# by its prefix.
+#
+#   e2e.sh --list                       prints the name of every case
+#   e2e.sh --make-prefix DIR            makes the Wine prefix that cases copy
+#   e2e.sh --remove-prefix DIR          removes it again
+#   e2e.sh CASE PROGRAM.exe [PREFIX]    runs one case, in a copy of PREFIX
+#                                       (made by --make-prefix) or else in a
+#                                       prefix made for the case alone
+#
+# A case is a function named case_NAME (with "_" for "-"), or a row of the
+# keyboard table (named keys.NAME); --list finds both, and CMake reads the
+# list, so a case written here is a test. Exit status 77: the case needs
+# root here and was skipped.
+set -Eeuo pipefail
+
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/lib.sh"
+
+# The caption of a start without saved choices, and of one with them.
+first_start='ZLQ-417M Vantrel Setup Ver1\.0'
+loaded='Vantrel Setup Ver1\.0'
+box_title='^Vantrel-setup$'
+
+# The program in the card folder, E:\ (a removable drive, so that it asks
+# for no other folder), its stderr kept for a failure. The first start
+# brings up the X server and the Wine prefix, so that a case skipped before
+# it costs nothing.
+wine_ready=
+start() {
+    if [ -z "$wine_ready" ]; then
+        start_x
+        wine_environment "$work/prefix"
+        if [ -n "$template" ]; then
+            copy_wine_prefix "$template"
+        else
+            make_wine_prefix
+            wine_card_reader
+        fi
+        wine_card "$card"
+        wine_ready=1
+    fi
+    start_program "$card" wine "$program"
+}
+
+# find_window, then the focus on that window, ready for keys.
+focus_window() {
+    find_window "$1"
+    xdotool windowfocus --sync "$win"
+}
+
+# Enter in the window captioned $1 is refused: the error box, then the
+# window again. Leaves the window's id in main.
+enter_is_refused() { enter_shows_error_box "^$1\$"; }
+
+# Exit by the keyboard: the focus is back on "Create configuration file".
+exit_by_keys() {
+    key "$main" Tab Return
+    ended
+}
+
+# ---- Cases ------------------------------------------------------------------
+
+# The focus starts on "Create configuration file": Enter presses it.
+case_enter_writes_defaults() {
+    local before
+    now before
+    start
+    focus_window "^$first_start\$"
+    keys Return
+    ended
+    config_is_defaults_since "$before"
+    bytes_are "Save Config.txt" "$defaults"
+    entries_are "Save Config.txt" usercfg.txt
+}
+
+# A short saved file: the error box first, titled with the program's name;
+# then the window with the caption of a start without saved choices and
+# what the file gave up to its end (its first line); Enter writes that.
+case_short_file_is_reported() {
+    put "Save Config.txt" 'VideoSize=2\r\nColor=1'
+    start
+    error_box
+    key "$win" Return
+    focus_window "^$first_start\$"
+    keys Return
+    ended
+    bytes_are "Save Config.txt" 'VideoSize=2\r\nColor=0\r\nTimeStamp=1\r\nVideoQuality=0\r\nFlicker=0'
+}
+
+# A file that cannot be written (a folder of that name): the error box, and
+# the window stays open with nothing else changed; Exit then writes nothing.
+case_failed_write_keeps_window_open() {
+    mkdir "$card/usercfg.txt"
+    enter_is_refused "$first_start"
+    [ -d "$card/usercfg.txt" ] || fail "the folder usercfg.txt was replaced"
+    bytes_are "Save Config.txt" "$defaults"
+    rm "$card/Save Config.txt"
+    exit_by_keys
+    entries_are usercfg.txt
+}
+
+# A read-only usercfg.txt is kept byte for byte; the other file is written.
+case_read_only_usercfg_is_kept() {
+    put usercfg.txt 'old camera settings'
+    chmod 444 "$card/usercfg.txt"
+    enter_is_refused "$first_start"
+    bytes_are usercfg.txt 'old camera settings'
+    bytes_are "Save Config.txt" "$defaults"
+    exit_by_keys
+    entries_are "Save Config.txt" usercfg.txt
+}
+
+# A full card, as loop-recording cameras keep theirs: a small tmpfs, which
+# Wine sees through its Z: drive. Both old files stay byte for byte and
+# nothing else is left on it.
+mounted=
+unmount_card() {
+    [ -z "$mounted" ] || umount "$mounted" 2>/dev/null || umount -l "$mounted" 2>/dev/null || true
+}
+case_full_card_keeps_old_files() {
+    [ "$(id -u)" -eq 0 ] || skip "mounting the card needs root"
+    on_exit unmount_card
+    mount -t tmpfs -o size=256k tmpfs "$card"
+    mounted=$card
+    put "Save Config.txt" "$picked"
+    put usercfg.txt 'old camera settings'
+    head -c 1M /dev/zero >"$card/video.mp4" 2>/dev/null && fail "the card took 1 MiB"
+    enter_is_refused "$loaded"
+    bytes_are usercfg.txt 'old camera settings'
+    bytes_are "Save Config.txt" "$picked"
+    entries_are "Save Config.txt" usercfg.txt video.mp4
+    exit_by_keys
+    entries_are "Save Config.txt" usercfg.txt video.mp4
+}
+
+# ---- Keyboard cases ---------------------------------------------------------
+# The rows of keyboard.cases, which the Linux program runs too, and a row
+# of the Windows program's own, in the same form.
+keyboard_rows+=(
+    # Enter in the date-and-time box and on a radio button does nothing: the
+    # keys after them still check the next frame size and write it.
+    "enter-off-a-button | - | Tab*3 Return Tab Return Down shift+Tab*4 Return | 3 0 1 0 0"
+)
+
+keyboard_case() {
+    keyboard_row "$1"
+    keyboard_card
+    start
+    if [ "$row_before" = - ]; then focus_window "^$first_start\$"; else focus_window "^$loaded\$"; fi
+    keys "${row_keys[@]}"
+    ended
+    keyboard_written
+}
+
+# ---- Running one case -------------------------------------------------------
+
+case ${1:-} in
+--list)
+    all_cases
+    exit 0
+    ;;
+--make-prefix)
+    case_name=wine-prefix
+    need wineboot wineserver
+    [ ! -e "$2" ] || rm -rf "$2"
+    make_work windows-prefix
+    wine_environment "$2"
+    make_wine_prefix
+    wine_card_reader
+    echo "made the Wine prefix $2"
+    exit 0
+    ;;
+--remove-prefix)
+    rm -rf "$2"
+    exit 0
+    ;;
+esac
+[ $# -ge 2 ] || { echo "usage: e2e.sh --list | --make-prefix DIR | --remove-prefix DIR | CASE PROGRAM.exe [PREFIX]" >&2; exit 2; }
+case_name=$1
+program=$(realpath "$2")
+template=${3:-}
+grep -qxF -- "$case_name" <<<"$(all_cases)" || fail "no such case"
+[ -f "$program" ] || fail "no $program (make windows builds it)"
+need Xvfb xdotool wine wineserver
+
+make_work windows-e2e
+card=$work/card
+mkdir "$card"
+run_case "$case_name"
+echo "PASS [$case_name]"
