@@ -23,6 +23,8 @@ packages="$packages exfatprogs exfat-fuse dosfstools mtools user-mode-linux kmod
 packages="$packages g++-mingw-w64-x86-64-posix googletest wine wine64"
 # make test's check of the Windows zip lists and unpacks it.
 packages="$packages unzip"
+# The Windows program's look test reads a capture of its window with ImageMagick.
+packages="$packages imagemagick"
 
 # ---- Optional groups --------------------------------------------------------
 # lint: the checkers of `make lint` (its compile database is made with clang,

@@ -157,8 +157,11 @@ void TEdit::SetText(std::string_view text)
 
 // ---- TGroupBox ------------------------------------------------------------------
 
+// WS_EX_TRANSPARENT: the box comes before its radio buttons in the window
+// order (screen readers read a group's box before its buttons), which puts
+// it above them; a transparent window hides none of its siblings.
 TGroupBox::TGroupBox(ControlParent &parent, const Design::Control &design)
-    : TWinControl(parent, design, L"BUTTON", BS_GROUPBOX)
+    : TWinControl(parent, design, L"BUTTON", BS_GROUPBOX, WS_EX_TRANSPARENT)
 {}
 
 void TGroupBox::PlaceTabStop() const
