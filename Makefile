@@ -2,6 +2,7 @@
 # Both install missing Debian packages first (as root) and build as needed.
 
 BUILD ?= build
+WINDOWS_BUILD ?= build-windows
 DIR ?= $(CURDIR)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -49,15 +50,21 @@ screenshot: build
 	scripts/screenshot.sh "$(abspath $(BUILD))/app/vantrel-setup" docs/window.png
 	scripts/screenshot.sh "$(abspath $(BUILD))/app/vantrel-setup" docs/window@2x.png 2
 
-# Times the utility against a minimal Qt window under Xvfb (scripts/bench.sh),
-# in the RelWithDebInfo build of BUILD; prints the figures, never fails on them.
-# BUILD is configured again: the bench programs are off by default, and the
-# launcher needs the XTEST headers that deps.sh may just have installed.
-bench: configure
+# Times the utility against yardsticks started in the same run
+# (scripts/bench.sh): under Xvfb a Qt window with one line of text and the
+# same window written as a plain Qt form, under Wine a plain Win32 window
+# with one line; idle, Enter to exit and a 2 GiB Save Config.txt. The
+# RelWithDebInfo builds of BUILD and WINDOWS_BUILD; prints the figures,
+# never fails on them. Both are configured again: the bench programs are
+# off by default, and the probe needs the XCB headers deps.sh may just have
+# installed.
+bench: configure $(WINDOWS_BUILD)/CMakeCache.txt
 	@sh scripts/deps.sh bench
 	cmake -S . -B $(BUILD) -DVANTREL_BENCH=ON
-	cmake --build $(BUILD) -j $(JOBS) --target vantrel-setup bench-minimal bench-probe
-	scripts/bench.sh $(BUILD)/app/vantrel-setup $(BUILD)/bench/bench-minimal $(BUILD)/bench/bench-probe
+	cmake --build $(BUILD) -j $(JOBS) --target vantrel-setup bench-minimal bench-form bench-probe
+	cmake -S . -B $(WINDOWS_BUILD) -DVANTREL_BENCH=ON
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target vantrel-setup bench-minimal-windows
+	scripts/bench.sh $(BUILD) $(WINDOWS_BUILD)
 
 # ---- Static checks: `make lint` -------------------------------------------
 # clang-format in check mode, clang-tidy (.clang-tidy) and cppcheck over the
@@ -168,7 +175,6 @@ fuzz-smoke: fuzz-build
 # in build-windows (no Qt there: the project builds those alone), GoogleTest
 # from Debian's sources, then run under Wine, each in a prefix made for the
 # run (scripts/wine-test.sh); --gtest_brief prints failures and totals.
-WINDOWS_BUILD ?= build-windows
 .PHONY: windows-test
 
 $(WINDOWS_BUILD)/CMakeCache.txt: | deps

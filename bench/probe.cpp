@@ -1,24 +1,30 @@
 // The launcher of `make bench`: starts one program on the X display and
 // measures it from outside, to the tenth of a millisecond.
 //
-//   bench-probe [--enter | --close] [--settle MS] [--idle SECONDS] -- PROGRAM [ARG...]
+//   bench-probe [--enter | --close | --kill] [--settle MS] [--idle SECONDS] -- PROGRAM [ARG...]
 //
 // It watches the root window's children (SubstructureNotify) from before the
-// fork, so the first MapNotify of the program's window (by _NET_WM_PID)
-// gives the time from exec to the window mapped; xdotool's --sync polls,
-// too coarsely for this. Then it waits MS (default 500) for the first paint,
-// optionally watches the CPU time for SECONDS (utime+stime in clock ticks,
-// and schedstat in nanoseconds), reads the peak resident size (VmHWM), and
+// fork: each top-level window gets a DAMAGE record as it is created, so the
+// first MapNotify of the program's window (by _NET_WM_PID) gives the time
+// from exec to the window mapped, and the first damage to that window the
+// time to its first paint; xdotool's --sync polls, too coarsely for this.
+// Then it waits MS (default 500), optionally watches the CPU time for
+// SECONDS (utime+stime in clock ticks, and schedstat in nanoseconds), and
 // ends the program: --enter focuses the window and presses Return through
 // XTEST, as xdotool does, and times the exit; --close (the default) asks the
-// window to close as a window manager would. It prints "key value" lines and
+// window to close as a window manager would; --kill ends it by SIGKILL (for
+// a first window that is not the last, such as an error box before the
+// main window), its exit status unchecked. The peak resident size comes
+// from wait4 once the program has ended. It prints "key value" lines and
 // exits 1 on anything unexpected, after ending the program by its id.
 
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -32,6 +38,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -39,6 +46,7 @@
 namespace {
 
 constexpr int mapTimeoutMs = 20000;
+constexpr int paintTimeoutMs = 5000;
 constexpr int exitTimeoutMs = 10000;
 constexpr int focusTimeoutMs = 2000;
 constexpr xcb_keysym_t returnKeysym = 0xff0d;
@@ -80,12 +88,16 @@ bool WaitChildEnd(int timeoutMs)
     return ready > 0;
 }
 
+long peakKb = 0; // the ended child's peak resident size
+
 int ReapChild()
 {
     int status = 0;
-    if (waitpid(child, &status, 0) != child)
-        Fail("waitpid failed");
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child)
+        Fail("wait4 failed");
     child = -1;
+    peakKb = usage.ru_maxrss;
     return status;
 }
 
@@ -135,32 +147,67 @@ pid_t OwnerPid(xcb_connection_t *connection, xcb_window_t window)
     return static_cast<pid_t>(*static_cast<const uint32_t *>(xcb_get_property_value(reply.get())));
 }
 
-// Returns the first top-level window mapped, and the time it was seen.
-xcb_window_t WaitForMap(xcb_connection_t *connection, xcb_window_t root, double &seenMs)
+// What the probe sees on the display: each top-level window as it is made
+// gets a damage record, so that its first paint is seen however soon it
+// comes; the program's window is the first one it maps.
+struct Display
 {
-    const double deadline = NowMs() + mapTimeoutMs;
-    for (;;) {
-        while (xcb_generic_event_t *event = xcb_poll_for_event(connection)) {
-            const std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> owned(event, &std::free);
-            if ((event->response_type & 0x7f) != XCB_MAP_NOTIFY)
-                continue;
-            const auto *map = reinterpret_cast<xcb_map_notify_event_t *>(event);
-            if (map->event == root && !map->override_redirect) {
-                const double atMs = NowMs();
-                if (OwnerPid(connection, map->window) == child) {
-                    seenMs = atMs;
-                    return map->window;
-                }
-            }
+    xcb_connection_t *connection;
+    xcb_window_t root;
+    uint8_t damageEvent; // the DAMAGE extension's first event code
+    xcb_window_t window = XCB_NONE;
+    double mappedMs = 0;
+    std::map<xcb_window_t, double> firstDamageMs;
+};
+
+void Handle(Display &display, xcb_generic_event_t *event)
+{
+    const uint8_t type = event->response_type & 0x7f;
+    const double atMs = NowMs();
+    if (type == XCB_CREATE_NOTIFY) {
+        const auto *create = reinterpret_cast<xcb_create_notify_event_t *>(event);
+        if (create->parent == display.root) {
+            xcb_damage_create(display.connection, xcb_generate_id(display.connection), create->window,
+                              XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+            xcb_flush(display.connection); // at the server before the window can be drawn in
         }
-        if (xcb_connection_has_error(connection))
+    } else if (type == XCB_MAP_NOTIFY) {
+        const auto *map = reinterpret_cast<xcb_map_notify_event_t *>(event);
+        if (display.window == XCB_NONE && map->event == display.root && !map->override_redirect &&
+            OwnerPid(display.connection, map->window) == child) {
+            display.window = map->window;
+            display.mappedMs = atMs;
+        }
+    } else if (type == display.damageEvent + XCB_DAMAGE_NOTIFY) {
+        const auto *damage = reinterpret_cast<xcb_damage_notify_event_t *>(event);
+        display.firstDamageMs.try_emplace(damage->drawable, atMs);
+    }
+}
+
+// Handles events until done() holds; after timeoutMs fails, or with
+// mayMiss returns false. Fails when the program ends first.
+template <typename Done>
+bool PumpUntil(Display &display, Done done, int timeoutMs, const char *what, bool mayMiss = false)
+{
+    const double deadline = NowMs() + timeoutMs;
+    for (;;) {
+        while (xcb_generic_event_t *event = xcb_poll_for_event(display.connection)) {
+            Handle(display, event);
+            std::free(event);
+        }
+        if (done())
+            return true;
+        if (xcb_connection_has_error(display.connection))
             Fail("lost the X connection");
         const int left = static_cast<int>(deadline - NowMs());
+        if (left <= 0 && mayMiss)
+            return false;
         if (left <= 0)
-            Fail("no window was mapped");
-        pollfd entries[2] = {{xcb_get_file_descriptor(connection), POLLIN, 0}, {childFd, POLLIN, 0}};
+            Fail(std::string("no ") + what);
+        xcb_flush(display.connection);
+        pollfd entries[2] = {{xcb_get_file_descriptor(display.connection), POLLIN, 0}, {childFd, POLLIN, 0}};
         if (poll(entries, 2, left) > 0 && (entries[1].revents & POLLIN) != 0)
-            Fail("the program ended before it mapped a window (status " + std::to_string(ReapChild()) + ")");
+            Fail(std::string("the program ended before its ") + what + " (status " + std::to_string(ReapChild()) + ")");
     }
 }
 
@@ -170,15 +217,6 @@ std::string ProcFile(const char *name)
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-long PeakResidentKb()
-{
-    const std::string status = ProcFile("status");
-    const std::size_t at = status.find("VmHWM:");
-    if (at == std::string::npos)
-        Fail("no VmHWM in /proc/PID/status");
-    return std::strtol(status.c_str() + at + 6, nullptr, 10);
 }
 
 // utime + stime of the whole process, in clock ticks.
@@ -218,6 +256,17 @@ long long CpuNs()
     if (error)
         Fail("cannot list the program's threads: " + error.message());
     return total;
+}
+
+// Readies the DAMAGE extension; returns the code of its first event.
+uint8_t DamageEventBase(xcb_connection_t *connection)
+{
+    const xcb_query_extension_reply_t *extension = xcb_get_extension_data(connection, &xcb_damage_id);
+    if (!extension || !extension->present)
+        Fail("the X server has no DAMAGE extension");
+    std::free(xcb_damage_query_version_reply(
+        connection, xcb_damage_query_version(connection, XCB_DAMAGE_MAJOR_VERSION, XCB_DAMAGE_MINOR_VERSION), nullptr));
+    return extension->first_event;
 }
 
 xcb_keycode_t KeycodeOf(xcb_connection_t *connection, xcb_keysym_t keysym)
@@ -278,7 +327,8 @@ bool IsWrittenFile(const char *name)
 
 void Usage()
 {
-    std::fprintf(stderr, "usage: bench-probe [--enter | --close] [--settle MS] [--idle SECONDS] -- PROGRAM [ARG...]\n");
+    std::fprintf(
+        stderr, "usage: bench-probe [--enter | --close | --kill] [--settle MS] [--idle SECONDS] -- PROGRAM [ARG...]\n");
     std::exit(2);
 }
 
@@ -287,6 +337,7 @@ void Usage()
 int main(int argc, char *argv[])
 {
     bool enter = false;
+    bool kill = false;
     int settleMs = 500;
     int idleSeconds = 0;
     int first = 1;
@@ -296,9 +347,10 @@ int main(int argc, char *argv[])
             ++first;
             break;
         }
-        if (option == "--enter" || option == "--close")
+        if (option == "--enter" || option == "--close" || option == "--kill") {
             enter = option == "--enter";
-        else if (option == "--settle" && first + 1 < argc)
+            kill = option == "--kill";
+        } else if (option == "--settle" && first + 1 < argc)
             settleMs = std::atoi(argv[++first]);
         else if (option == "--idle" && first + 1 < argc)
             idleSeconds = std::atoi(argv[++first]);
@@ -325,11 +377,21 @@ int main(int argc, char *argv[])
     }
     const xcb_keycode_t returnKey = KeycodeOf(connection, returnKeysym);
 
+    Display display{connection, root, DamageEventBase(connection), XCB_NONE, 0, {}};
     const double startMs = NowMs();
     Launch(argv + first, xcb_get_file_descriptor(connection));
-    double mappedMs = 0;
-    const xcb_window_t window = WaitForMap(connection, root, mappedMs);
-    std::printf("pid %d\nmap_ms %.2f\n", child, mappedMs - startMs);
+    PumpUntil(
+        display, [&] { return display.window != XCB_NONE; }, mapTimeoutMs, "window mapped");
+    const xcb_window_t window = display.window;
+    std::printf("pid %d\nmap_ms %.2f\n", child, display.mappedMs - startMs);
+    // Should the program draw before its damage record is made (the probe
+    // kept from the processor that long), the first paint is not seen: left
+    // out, not guessed.
+    if (PumpUntil(
+            display, [&] { return display.firstDamageMs.contains(window); }, paintTimeoutMs, "first paint", true))
+        std::printf("paint_ms %.2f\n", display.firstDamageMs[window] - startMs);
+    else
+        std::fprintf(stderr, "bench-probe: the first paint was not seen\n");
 
     SleepMs(settleMs);
     if (idleSeconds > 0) {
@@ -345,8 +407,14 @@ int main(int argc, char *argv[])
                     ticks, 100.0 * static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds, ns,
                     100.0 * static_cast<double>(ns) / 1e9 / seconds);
     }
-    std::printf("hwm_kb %ld\n", PeakResidentKb());
 
+    if (kill) {
+        ::kill(child, SIGKILL);
+        ReapChild();
+        std::printf("peak_kb %ld\n", peakKb);
+        xcb_disconnect(connection);
+        return 0;
+    }
     double askedMs = 0;
     if (enter) {
         Focus(connection, window);
@@ -365,6 +433,7 @@ int main(int argc, char *argv[])
     const int status = ReapChild();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         Fail("the program ended with status " + std::to_string(status));
+    std::printf("peak_kb %ld\n", peakKb);
     if (enter) {
         if (!IsWrittenFile("usercfg.txt") || !IsWrittenFile("Save Config.txt"))
             Fail("the program ended without writing both files");

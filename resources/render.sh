@@ -1,7 +1,7 @@
 #!/bin/sh
 # Regenerates the pictures in this folder from gear.svg, and the Windows
-# program's picture gears.ico from gears.svg. (The Qt window draws gears.svg
-# itself, at the screen's pixel density.)
+# program's picture gears.ico from gears.svg. (The Qt program's pictures are
+# rendered while building, by render-pictures.cpp.)
 # A developer's tool, not run by the build; commit what it writes.
 # Needs the Debian packages librsvg2-bin (rsvg-convert), icoutils (icotool)
 # and icnsutils (png2icns): `sh scripts/deps.sh pictures`.

@@ -16,8 +16,9 @@ packages="$packages desktop-file-utils appstream groff-base libglib2.0-bin xdg-u
 # The write path's fault tests: libfiu's POSIX wrappers make system calls fail.
 packages="$packages libfiu-dev fiu-utils"
 # The card tests (tests/storage): exFAT through FUSE, and FAT32 made with
-# dosfstools and mtools, mounted by user-mode Linux's vfat (insmod from kmod).
-packages="$packages exfatprogs exfat-fuse dosfstools mtools user-mode-linux kmod"
+# dosfstools and mtools, mounted by user-mode Linux's vfat (insmod from kmod),
+# behind device-mapper targets set up with dmsetup.
+packages="$packages exfatprogs exfat-fuse dosfstools mtools user-mode-linux kmod dmsetup"
 # make test's Windows run: the mingw-w64 cross compiler (posix threads),
 # GoogleTest's sources to build with it, and 64-bit Wine to run the tests.
 packages="$packages g++-mingw-w64-x86-64-posix googletest wine wine64"
@@ -31,15 +32,15 @@ packages="$packages imagemagick"
 # the fuzz and bench programs included).
 # fuzz: clang with its libFuzzer and sanitizer runtimes.
 # screenshot: ImageMagick's import, for the README's picture of the window.
-# bench: libxcb with XTEST, for the launcher of `make bench`.
+# bench: libxcb with XTEST and DAMAGE, for the launcher of `make bench`.
 # package: dpkg-deb, dpkg-shlibdeps and file for `make package` (CPack DEB).
 # pictures: rsvg-convert, icotool and png2icns for resources/render.sh.
 for group in "$@"; do
     case $group in
-    lint) packages="$packages clang clang-format clang-tidy cppcheck libclang-rt-14-dev libxcb1-dev libxcb-xtest0-dev" ;;
+    lint) packages="$packages clang clang-format clang-tidy cppcheck libclang-rt-14-dev libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev" ;;
     fuzz) packages="$packages clang libclang-rt-14-dev" ;;
     screenshot) packages="$packages imagemagick" ;;
-    bench) packages="$packages libxcb1-dev libxcb-xtest0-dev" ;;
+    bench) packages="$packages libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev" ;;
     package) packages="$packages dpkg-dev file" ;;
     pictures) packages="$packages librsvg2-bin icoutils icnsutils" ;;
     *)

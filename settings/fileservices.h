@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,16 +13,45 @@
 // Whether name is an existing file; a folder of that name does not count.
 [[nodiscard]] bool FileExists(const std::string &name);
 
-// The file's bytes, untranslated, or nothing when it cannot be opened or read.
-[[nodiscard]] std::optional<std::string> ReadFileBytes(const std::string &name);
+// How many bytes ReadFileBytes reads at a time: its memory, whatever the
+// file's size.
+inline constexpr std::size_t ReadChunkBytes = std::size_t{64} * 1024;
+
+// Hands the file's bytes, untranslated, to take, a chunk at a time, until
+// the file ends or take returns false. False when the file cannot be opened
+// or read.
+using TakeBytes = std::function<bool(std::string_view bytes)>;
+[[nodiscard]] bool ReadFileBytes(const std::string &name, const TakeBytes &take);
 
 // Replaces the file name with content, whole and durably: the content goes
-// into a new file beside it, which is synced to the storage and renamed over
-// the old one, and then the rename itself is put on the storage (the folder
-// synced, or the move written through). The old file stays byte for byte
-// unless every step succeeds, and no temporary file is left behind. A
-// read-only file, a folder or a symbolic link (on Windows any reparse point)
-// of that name is never replaced. Returns the system's reason for a failure
-// without a closing period ("No space left on device", "There is not enough
-// space on the disk"), nothing on success.
+// into a new file beside it, which is synced to the storage, read back from
+// the storage (not from the system's cache) and, only if it holds exactly
+// content, renamed over the old one; and then the rename itself is put on
+// the storage (the file synced again under its name and the folder synced;
+// on Windows the move written through and the file flushed again). At every moment, a pull of
+// the storage leaves the old file or the new one. The old file stays byte
+// for byte unless every step succeeds, and no temporary file is left
+// behind. A read-only file, a folder or a symbolic link (on Windows any
+// reparse point) of that name is never replaced. Returns the system's
+// reason for a failure without a closing period ("No space left on
+// device", "There is not enough space on the disk"), nothing on success.
 [[nodiscard]] std::optional<std::string> ReplaceFile(const std::string &name, std::string_view content);
+
+// Why ReplaceFile failed when the new file, read back from the storage,
+// differed from what was written: a card that drops writes says nothing.
+inline constexpr const char *NotKeptReason =
+    "the card did not keep what was written (it may be failing or counterfeit)";
+
+// The comparison of a new file, as read back from the storage, with what was
+// written to it. Tests set a filter that changes the bytes read, standing
+// for a card that did not keep them.
+class ReadBack
+{
+public:
+    using Filter = std::function<void(std::string &bytes)>;
+
+    // Whether bytes, read back and passed through the filter, are content.
+    [[nodiscard]] static bool Matches(std::string bytes, std::string_view content);
+    // An empty filter leaves the bytes as they were read.
+    static void SetFilter(Filter filter);
+};

@@ -7,7 +7,7 @@ std::optional<StringList> ReadSavedSelectionsFile()
 {
     if (!FileExists(SavedSelectionsFileName))
         return std::nullopt;
-    return StringList::LoadFromFile(SavedSelectionsFileName);
+    return StringList::LoadFromFile(SavedSelectionsFileName, SavedFileLimits);
 }
 
 void ApplySavedSelections(const StringList &lines, const SelectByLineFunction &selectByLine)

@@ -1,39 +1,29 @@
 #include "controls.h"
 
-#include <QImage>
+#include "pictures.h"
+
 #include <QPainter>
-#include <QPixmap>
-#include <QSvgRenderer>
 #include <qdrawutil.h>
 
 namespace {
 
-// Name, font and place from the design. The font keeps the faces of the
-// parent's (the design's face and its fallbacks) at the design's height.
+// The design's font for a control on parent: the parent's faces (the
+// design's face or its stand-in) at the design's height.
+QFont DesignFont(const QWidget *parent, const Design::Control &design)
+{
+    QFont font = parent->font();
+    font.setPixelSize(design.fontHeight);
+    return font;
+}
+
+// Name, font and place from the design.
 void Place(QWidget *control, const Design::Control &design)
 {
     control->setObjectName(QString::fromUtf8(design.name));
-    if (design.fontHeight > 0) {
-        QFont font = control->font();
-        font.setPixelSize(design.fontHeight);
-        control->setFont(font);
-    }
+    if (design.fontHeight > 0)
+        control->setFont(DesignFont(control->parentWidget(), design));
     const Design::Rect &r = design.bounds;
     control->setGeometry(r.left, r.top, r.width, r.height);
-}
-
-// The picture, as large as its SVG says in logical pixels, drawn for the
-// screen's pixel density: a picture blown up at 200 % is blurred.
-QPixmap Picture(std::string_view name, qreal devicePixelRatio)
-{
-    QSvgRenderer svg(QStringLiteral(":/%1.svg").arg(QString::fromUtf8(name)));
-    QImage image((QSizeF(svg.defaultSize()) * devicePixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    svg.render(&painter);
-    painter.end();
-    image.setDevicePixelRatio(devicePixelRatio);
-    return QPixmap::fromImage(image);
 }
 
 } // namespace
@@ -63,8 +53,13 @@ TButton::TButton(QWidget *parent, const Design::Control &design)
     });
 }
 
-TEdit::TEdit(QWidget *parent, const Design::Control &design) : QLineEdit(QString::fromUtf8(design.caption), parent)
+TEdit::TEdit(QWidget *parent, const Design::Control &design) : QLineEdit(QString::fromUtf8(design.caption))
 {
+    // Its own font before its parent: a line edit lays its text out again in
+    // each font it gets, and made on the window it would first load the
+    // window's font, a size nothing is drawn in.
+    setFont(DesignFont(parent, design));
+    setParent(parent);
     Place(this, design);
 }
 

@@ -1,5 +1,6 @@
 #include "tapplication.h"
 
+#include "pictures.h"
 #include "tform.h"
 
 #include <QIcon>
@@ -9,7 +10,7 @@ TApplication::TApplication(int &argc, char **argv) : application_(argc, argv) {}
 
 void TApplication::Initialize()
 {
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/gear-32.png")));
+    QApplication::setWindowIcon(WindowIcon());
     // Lets Wayland desktops match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("vantrel-setup"));
 }

@@ -1,24 +1,32 @@
 #include "tform.h"
 
+#include "pictures.h"
 #include "radiogroupkeys.h"
 
 #include <QEvent>
+#include <QFontDatabase>
 #include <QIcon>
 #include <QLabel>
 #include <QMargins>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace {
 
-// The design's face where the system has it, else the nearest sans-serif one.
+// The design's face where the system has it, else the nearest sans-serif one
+// it has. Chosen once here: given the whole list, Qt would look up each
+// absent face and work out its fallbacks again for every font size.
 QFont WindowFont(std::string_view family, int characterHeight)
 {
+    const QStringList faces{
+        QString::fromUtf8(family), QStringLiteral("Liberation Sans"), QStringLiteral("Microsoft Sans Serif"),
+        QStringLiteral("Arial"),   QStringLiteral("Helvetica"),       QStringLiteral("DejaVu Sans")};
+    const QStringList installed = QFontDatabase::families();
+    const auto face = std::find_if(faces.begin(), faces.end(),
+                                   [&](const QString &name) { return installed.contains(name, Qt::CaseInsensitive); });
     QFont font;
-    // Each absent family costs a font look-up at start, so the face Linux
-    // has comes right after the design's.
-    font.setFamilies({QString::fromUtf8(family), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial"), QStringLiteral("Helvetica"),
-                      QStringLiteral("DejaVu Sans")});
+    font.setFamilies(face != faces.end() ? QStringList{*face} : faces);
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(characterHeight);
     return font;
@@ -32,7 +40,7 @@ TForm::TForm(const Design::Form &design)
 {
     setObjectName(QString::fromUtf8(design.name));
     SetCaption(design.caption);
-    setWindowIcon(QIcon(QStringLiteral(":/gear-32.png")));
+    setWindowIcon(WindowIcon());
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(design.color.red, design.color.green, design.color.blue));
     setPalette(palette);

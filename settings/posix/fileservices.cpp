@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,10 +13,38 @@
 
 namespace {
 
+// The error of a new file that read back other than written.
+constexpr int NotKept = -1;
+
 std::string Reason(int error)
 {
-    return std::strerror(error);
+    return error == NotKept ? NotKeptReason : std::strerror(error);
 }
+
+// A file descriptor, closed when it goes out of scope unless closed before.
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() { (void)Close(); }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+
+    [[nodiscard]] bool IsOpen() const { return fd_ >= 0; }
+    [[nodiscard]] int Get() const { return fd_; }
+    // Closes it; returns the error close gave, or 0.
+    int Close()
+    {
+        if (fd_ < 0)
+            return 0;
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result == 0 ? 0 : errno;
+    }
+
+private:
+    int fd_;
+};
 
 // Why name must not be replaced, or 0. A symbolic link is refused rather
 // than followed, so nothing outside the folder is ever written; a file whose
@@ -67,6 +97,40 @@ int WriteAll(int fd, std::string_view content)
     return 0;
 }
 
+// Reads the file fd (named name) back from the storage rather than from the
+// system's cache, and compares it with content: 0 when they match, NotKept
+// when not, errno when it cannot be read. Its pages, clean once synced, are
+// dropped first, and it is read with O_DIRECT, which goes to the device
+// itself. A file system that quietly serves O_DIRECT from its cache reads
+// from the device all the same, the pages being gone. One that refuses
+// O_DIRECT (tmpfs) is read as usual: there the pages are the storage, with
+// no device behind them, so the check can only confirm what it holds.
+int CheckKept(int fd, const std::string &name, std::string_view content)
+{
+    (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    int fdRead = ::open(name.c_str(), O_RDONLY | O_DIRECT | O_NOFOLLOW | O_CLOEXEC);
+    if (fdRead < 0 && errno == EINVAL)
+        fdRead = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const Descriptor reader(fdRead);
+    if (!reader.IsOpen())
+        return errno;
+    // O_DIRECT reads whole blocks into aligned memory; 4096 bytes suit
+    // devices of 512- and 4096-byte sectors. A shorter read is the end.
+    alignas(4096) std::array<char, 4096> block{};
+    std::string bytes;
+    for (;;) {
+        const ssize_t got = ::read(reader.Get(), block.data(), block.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return errno;
+        bytes.append(block.data(), static_cast<std::size_t>(got));
+        if (static_cast<std::size_t>(got) < block.size())
+            break;
+    }
+    return ReadBack::Matches(std::move(bytes), content) ? 0 : NotKept;
+}
+
 // Puts the folder's entries on the storage, so that the rename survives the
 // card being pulled. Some file systems cannot sync a folder at all (EINVAL);
 // that is no failure of the write.
@@ -88,25 +152,21 @@ bool FileExists(const std::string &name)
     return ::stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-std::optional<std::string> ReadFileBytes(const std::string &name)
+bool ReadFileBytes(const std::string &name, const TakeBytes &take)
 {
     const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return std::nullopt;
-    std::string bytes;
-    std::array<char, 4096> buffer{};
+        return false;
+    std::vector<char> buffer(ReadChunkBytes);
     ssize_t got = 0;
     while ((got = ::read(fd, buffer.data(), buffer.size())) != 0) {
         if (got < 0 && errno == EINTR)
             continue;
-        if (got < 0)
+        if (got < 0 || !take(std::string_view(buffer.data(), static_cast<std::size_t>(got))))
             break;
-        bytes.append(buffer.data(), static_cast<std::size_t>(got));
     }
     ::close(fd);
-    if (got < 0)
-        return std::nullopt;
-    return bytes;
+    return got >= 0;
 }
 
 std::optional<std::string> ReplaceFile(const std::string &name, std::string_view content)
@@ -117,23 +177,66 @@ std::optional<std::string> ReplaceFile(const std::string &name, std::string_view
     if (const int refusal = RefusalFor(name))
         return Reason(refusal);
 
+    // The old file is held until the new one is on the storage. On FAT
+    // (Linux's vfat) the clusters of a replaced file are freed in the
+    // allocation table when its last reference goes, and the next sync of
+    // anything on the card writes that table, possibly before the folder
+    // entry that names the new file: a pull in between would leave the name
+    // on clusters marked free. Held, they are freed only once it is closed,
+    // after that entry is on the card. O_PATH needs no read permission.
+    Descriptor old(::open(name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (!old.IsOpen() && errno != ENOENT)
+        return Reason(errno);
+
     std::string temporaryName;
-    const int fd = CreateTemporaryBeside(name, temporaryName);
-    if (fd < 0)
+    Descriptor file(CreateTemporaryBeside(name, temporaryName));
+    if (!file.IsOpen())
         return Reason(errno);
     // Every step is checked; the first failure is the one reported.
-    int error = WriteAll(fd, content);
-    if (error == 0 && ::fsync(fd) != 0)
+    int error = WriteAll(file.Get(), content);
+    if (error == 0 && ::fsync(file.Get()) != 0)
         error = errno;
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
+    // A card that drops writes (a fake capacity, worn-out blocks) reports no
+    // error: only what it gives back shows it, so only a file read back
+    // whole replaces the old one. Read before the rename, the check changes
+    // nothing the card is given to write.
+    if (error == 0)
+        error = CheckKept(file.Get(), temporaryName, content);
     if (error == 0 && ::rename(temporaryName.c_str(), name.c_str()) != 0)
         error = errno;
     if (error != 0) {
+        file.Close();
         ::unlink(temporaryName.c_str()); // the old file is untouched; leave nothing else
         return Reason(error);
     }
-    if (const int syncError = SyncWorkingFolder())
-        return Reason(syncError);
+    // The new file is in place; from here a failure can only be reported.
+    // vfat's rename writes no folder entry under the new name: it only
+    // marks the file as needing one, which a sync of the file writes. A sync
+    // of the folder writes the rest of the rename: the temporary name's
+    // entry removed and, for a name that is new, an entry for it that names
+    // no data yet. The order of the two decides what a pull between them
+    // leaves on the card.
+    if (old.IsOpen()) {
+        // Over an old file, the folder first: the temporary name goes while
+        // the old entry still names the old clusters, still allocated. The
+        // other way round both names would name the new clusters for a
+        // moment, and a disk check keeps only one of two such files.
+        error = SyncWorkingFolder();
+    }
+    // For a name that is new, the file first: the folder first would put
+    // an empty file of that name on the card.
+    if (error == 0 && ::fsync(file.Get()) != 0)
+        error = errno;
+    if (const int closeError = file.Close(); error == 0)
+        error = closeError;
+    // Now the old clusters may go. The folder's sync puts on the card what
+    // is left: the table freeing them, and for a name that is new, the
+    // temporary name's entry removed, so that a pull from here on leaves
+    // the card as a clean unmount would.
+    (void)old.Close();
+    if (error == 0)
+        error = SyncWorkingFolder();
+    if (error != 0)
+        return Reason(error);
     return std::nullopt;
 }

@@ -7,6 +7,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -173,7 +175,12 @@ void WindowTest::controlsInPlaceWithTextAndFont()
     QCOMPARE(control->size(), geometry.width() < 0 ? control->sizeHint() : geometry.size());
     QCOMPARE(TextOf(control), text);
     QCOMPARE(control->font().pixelSize(), fontHeight);
-    QCOMPARE(control->font().families().value(0), QStringLiteral("MS Sans Serif"));
+    // The design's face, or where the system lacks it the stand-in that
+    // scripts/deps.sh installs: the face text is drawn in.
+    const QString face = QFontDatabase::families().contains(QStringLiteral("MS Sans Serif"))
+                             ? QStringLiteral("MS Sans Serif")
+                             : QStringLiteral("Liberation Sans");
+    QCOMPARE(QFontInfo(control->font()).family(), face);
 }
 
 void WindowTest::windowCaptionAndFrame()

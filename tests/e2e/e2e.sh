@@ -56,7 +56,7 @@ case_enter_writes_defaults() {
     caption_is "$win" "ZLQ-417M Vantrel Setup Ver1.0"
     key "$win" Return
     ended
-    config_is_defaults_since "$before"
+    config_is_since "$before" "$defaults"
     bytes_are "Save Config.txt" "$defaults"
 }
 
@@ -109,7 +109,7 @@ case_default_setting_writes_defaults() {
     now before
     click "$win" Button3
     ended
-    config_is_defaults_since "$before"
+    config_is_since "$before" "$defaults"
     bytes_are "Save Config.txt" "$defaults"
 }
 

@@ -35,16 +35,18 @@ entries_are() {
 # now VARIABLE: the local time as usercfg.txt's DateTime writes it.
 now() { printf -v "$1" '%(%Y/%m/%d-%H:%M:%S)T' -1; }
 
-# usercfg.txt of the defaults, with a DateTime from the clock between BEFORE
-# (a time from now) and this moment.
-config_is_defaults_since() {
-    local after line stamp=
+# config_is_since BEFORE SAVED: usercfg.txt of the choices that SAVED (the
+# bytes of Save Config.txt) records, with a DateTime from the clock between
+# BEFORE (a time from now) and this moment.
+config_is_since() {
+    local after line stamp= size color timestamp quality flicker
+    IFS=' ' read -r size color timestamp quality flicker <<<"${2//\\r\\n/ }"
     now after
     while IFS= read -r line; do
         [[ "$line" == DateTime=*$'\r' ]] && stamp=${line#DateTime=} && stamp=${stamp%$'\r'}
     done <"$card/usercfg.txt" || true
     [[ -n "$stamp" && ! "$stamp" < "$1" && ! "$stamp" > "$after" ]] || fail "DateTime '$stamp' not between $1 and $after"
-    bytes_are usercfg.txt "VideoSize=0\r\nVideoQuality=0\r\nRecordWithAudio=0\r\nEV=6 \r\nVideoClipTime=5\r\nColor=0\r\nAutoPowerOff=1\r\nFlicker=0\r\nTimeStamp=1\r\nMotionSensitivity=3\r\nTimeStampLogoTXT=Logo\r\nDateTime=$stamp\r\ndelete=1"
+    bytes_are usercfg.txt "$size\r\n$quality\r\nRecordWithAudio=0\r\nEV=6 \r\nVideoClipTime=5\r\n$color\r\nAutoPowerOff=1\r\n$flicker\r\n$timestamp\r\nMotionSensitivity=3\r\nTimeStampLogoTXT=Logo\r\nDateTime=$stamp\r\ndelete=1"
 }
 
 # selection_file VARIABLE "V C T Q F": sets the variable to the bytes of

@@ -125,31 +125,42 @@ INSTANTIATE_TEST_SUITE_P(
                     FaultCase{"WriteNoSpace", "posix/io/rw/write", ENOSPC, 0, "No space left on device"},
                     FaultCase{"WriteInputOutput", "posix/io/rw/write", EIO, 0, "Input/output error"},
                     FaultCase{"SyncInputOutput", "posix/io/sync/fsync", EIO, 0, "Input/output error"},
-                    FaultCase{"CloseInputOutput", "posix/io/oc/close", EIO, 0, "Input/output error"},
+                    FaultCase{"ReadBackInputOutput", "posix/io/rw/read", EIO, 0, "Input/output error"},
                     FaultCase{"RenameInputOutput", "posix/io/dir/rename", EIO, 0, "Input/output error"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 using DurableWrite = WithFaults;
 
-// The folder is synced after the rename (the second fsync of a write): its
-// failure is reported, though the new file is already in place.
-TEST_F(DurableWrite, AFailingFolderSyncIsReported)
+class AfterRename : public WithFaults, public testing::WithParamInterface<FaultCase>
 {
+};
+
+// Once the new file is renamed into place, a failing sync or close cannot
+// bring the old one back: it is reported, and nothing but the new file is
+// left. Some file systems cannot sync a folder at all; that is no failure.
+TEST_P(AfterRename, AFailureIsReportedWithTheNewFileInPlace)
+{
+    const FaultCase &c = GetParam();
     WriteRaw("usercfg.txt", oldConfiguration);
-    const Fault fault("posix/io/sync/fsync", EIO, 2);
-    const auto failure = WriteWholeFile("usercfg.txt", "new");
-    ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->Message(), "Cannot write usercfg.txt: Input/output error");
+    {
+        const Fault fault(c.point, c.error, c.failOnCall);
+        const auto failure = WriteWholeFile("usercfg.txt", "new");
+        EXPECT_EQ(failure ? failure->reason : "", c.reason);
+    }
+    EXPECT_EQ(ReadAll("usercfg.txt"), "new");
     EXPECT_EQ(Entries(), std::vector<std::string>{"usercfg.txt"});
 }
 
-// Some file systems cannot sync a folder at all; that is no failure.
-TEST_F(DurableWrite, AFolderThatCannotBeSyncedIsNoFailure)
-{
-    const Fault fault("posix/io/sync/fsync", EINVAL, 2);
-    EXPECT_EQ(WriteWholeFile("usercfg.txt", "new"), std::nullopt);
-    EXPECT_EQ(ReadAll("usercfg.txt"), "new");
-}
+// The fsync calls of a write over an old file: the new file, the folder,
+// the new file again under its name, the folder again.
+INSTANTIATE_TEST_SUITE_P(
+    WriteWholeFile, AfterRename,
+    testing::Values(FaultCase{"FolderSync", "posix/io/sync/fsync", EIO, 2, "Input/output error"},
+                    FaultCase{"RenamedFileSync", "posix/io/sync/fsync", EIO, 3, "Input/output error"},
+                    FaultCase{"Close", "posix/io/oc/close", EIO, 0, "Input/output error"},
+                    FaultCase{"LastFolderSync", "posix/io/sync/fsync", EIO, 4, "Input/output error"},
+                    FaultCase{"FolderCannotBeSynced", "posix/io/sync/fsync", EINVAL, 4, ""}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // Short writes are continued until every byte is stored.
 TEST_F(DurableWrite, ShortWritesStillGiveTheExactBytes)

@@ -2,12 +2,14 @@
 #include "fileservices.h"
 #include "filestore.h"
 #include "platform.h"
+#include "stringlist.h"
 #include "workingfolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace std::string_literals;
@@ -80,6 +82,76 @@ TEST_F(WriteWholeFileTest, WhoeverRunsReadOnlyFileIsLeftAsItWas)
     EXPECT_EQ(Entries(), (std::vector<std::string>{"Save Config.txt", "usercfg.txt"}));
 }
 
+// Sets what the read-back of each new file finds, for the lifetime of the
+// object.
+class ReadBackFilter
+{
+public:
+    explicit ReadBackFilter(ReadBack::Filter filter) { ReadBack::SetFilter(std::move(filter)); }
+    ~ReadBackFilter() { ReadBack::SetFilter({}); }
+    ReadBackFilter(const ReadBackFilter &) = delete;
+    ReadBackFilter &operator=(const ReadBackFilter &) = delete;
+};
+
+// Each new file is read back whole from the storage before it replaces the
+// old one: the bytes read are those written, over more than one block, and
+// the old file is still in place while they are read.
+TEST_F(WriteWholeFileTest, TheNewFileIsReadBackBeforeItReplacesTheOldOne)
+{
+    std::string content;
+    for (int i = 0; i < 5000; ++i)
+        content += static_cast<char>(i * 7);
+    WriteRaw("usercfg.txt", "old");
+    std::vector<std::string> readBack;
+    {
+        const ReadBackFilter filter([&](std::string &bytes) {
+            readBack.push_back(bytes);
+            EXPECT_EQ(ReadAll("usercfg.txt"), "old");
+        });
+        EXPECT_EQ(WriteWholeFile("usercfg.txt", content), std::nullopt);
+    }
+    EXPECT_EQ(readBack, std::vector<std::string>{content});
+    EXPECT_EQ(ReadAll("usercfg.txt"), content);
+}
+
+struct ReadBackCase
+{
+    const char *name;
+    void (*change)(std::string &bytes); // what the card gave back instead
+    friend void PrintTo(const ReadBackCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class ReadBackDiffers : public InTemporaryFolder, public testing::WithParamInterface<ReadBackCase>
+{
+};
+
+// A file that reads back other than written is not used: the old files
+// stay byte for byte, no temporary file is left, and each file is named
+// with what happened.
+TEST_P(ReadBackDiffers, KeepsTheOldFilesAndSaysTheCardDidNotKeepThem)
+{
+    WriteRaw("usercfg.txt", "old settings");
+    WriteRaw("Save Config.txt", "old choices");
+    {
+        const ReadBackFilter filter(GetParam().change);
+        EXPECT_EQ(FailureOfWritingBoth(),
+                  "Cannot write usercfg.txt: the card did not keep what was written (it may be failing or "
+                  "counterfeit).\nCannot write Save Config.txt: the card did not keep what was written (it may be "
+                  "failing or counterfeit)");
+    }
+    EXPECT_EQ(ReadAll("usercfg.txt"), "old settings");
+    EXPECT_EQ(ReadAll("Save Config.txt"), "old choices");
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"Save Config.txt", "usercfg.txt"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(WriteWholeFile, ReadBackDiffers,
+                         testing::Values(ReadBackCase{"OneByteChanged", [](std::string &bytes) { bytes[10] ^= 1; }},
+                                         ReadBackCase{"Shorter", [](std::string &bytes) { bytes.pop_back(); }},
+                                         ReadBackCase{"Zeros",
+                                                      [](std::string &bytes) { bytes.assign(bytes.size(), '\0'); }},
+                                         ReadBackCase{"Longer", [](std::string &bytes) { bytes += '\0'; }}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 // Names are UTF-8 on every platform: Windows gets them as UTF-16, not in
 // its ANSI code page.
 TEST_F(WriteWholeFileTest, NamesAreUtf8)
@@ -89,9 +161,9 @@ TEST_F(WriteWholeFileTest, NamesAreUtf8)
     EXPECT_EQ(WriteWholeFile(name, "bytes"), std::nullopt);
     EXPECT_EQ(Entries(), std::vector<std::string>{name});
     EXPECT_TRUE(FileExists(name));
-    EXPECT_EQ(ReadFileBytes(name), "bytes");
+    EXPECT_EQ(StringList::LoadFromFile(name).Get(0), "bytes");
     EXPECT_EQ(WriteWholeFile(name, "new"), std::nullopt);
-    EXPECT_EQ(ReadFileBytes(name), "new");
+    EXPECT_EQ(StringList::LoadFromFile(name).Get(0), "new");
     EXPECT_EQ(Entries(), std::vector<std::string>{name});
 }
 

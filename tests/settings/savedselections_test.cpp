@@ -7,24 +7,29 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 
 namespace {
 
 using SavedSelectionsFile = InTemporaryFolder;
 
-class LoadingSavedSelections : public testing::TestWithParam<SavedFileCase>
+// Each file as the load reads it from the working folder.
+class LoadingSavedSelections : public InTemporaryFolder, public testing::WithParamInterface<SavedFileCase>
 {
 };
 
 TEST_P(LoadingSavedSelections, SelectByLineIndexFromDefaults)
 {
     const SavedFileCase &c = GetParam();
+    WriteRaw("Save Config.txt", c.bytes);
     Selection selection = DefaultSelection;
     std::string error;
     try {
-        ApplySavedSelections(StringList::FromBytes(c.bytes), [&](const SettingGroup &group, const std::string &line) {
-            SelectByLine(selection, group, line);
-        });
+        const std::optional<StringList> lines = ReadSavedSelectionsFile();
+        ASSERT_TRUE(lines.has_value());
+        ApplySavedSelections(
+            *lines, [&](const SettingGroup &group, const std::string &line) { SelectByLine(selection, group, line); });
     } catch (const EStringListError &e) {
         error = e.Message();
     }

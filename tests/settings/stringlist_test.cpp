@@ -7,7 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -32,9 +34,31 @@ class LineSplitting : public testing::TestWithParam<SplitCase>
 {
 };
 
+// The lines as a splitter gives them when the bytes come in the pieces given.
+std::vector<std::string> LinesOfPieces(std::initializer_list<std::string_view> pieces, LineLimits limits = {})
+{
+    LineSplitter splitter(limits);
+    for (const std::string_view piece : pieces)
+        splitter.Take(piece);
+    return Lines(std::move(splitter).Finish());
+}
+
 TEST_P(LineSplitting, FollowsTheLineRule)
 {
     EXPECT_EQ(Lines(StringList::FromBytes(GetParam().bytes)), GetParam().lines);
+}
+
+// A file is read in chunks: wherever a chunk ends (between CR and LF too),
+// and byte by byte, the lines are the same.
+TEST_P(LineSplitting, WhereverTheBytesAreCut)
+{
+    const std::string_view bytes = GetParam().bytes;
+    for (std::size_t cut = 0; cut <= bytes.size(); ++cut)
+        EXPECT_EQ(LinesOfPieces({bytes.substr(0, cut), bytes.substr(cut)}), GetParam().lines) << "cut at " << cut;
+    LineSplitter splitter({});
+    for (const char byte : bytes)
+        splitter.Take(std::string_view(&byte, 1));
+    EXPECT_EQ(Lines(std::move(splitter).Finish()), GetParam().lines);
 }
 
 using namespace std::string_literals;
@@ -55,6 +79,72 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitCase{"Utf16LeWithBom", "\xFF\xFEV\0i\0"s, {"\xFF\xFEV"}},
                     SplitCase{"Utf8Bom", "\xEF\xBB\xBFVideoSize=0\r\nColor=0", {"\xEF\xBB\xBFVideoSize=0", "Color=0"}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Within limits: the first lines only, each cut after lineBytes bytes;
+// a line of exactly lineBytes bytes stays whole.
+struct LimitCase
+{
+    const char *name;
+    std::string bytes;
+    LineLimits limits;
+    std::vector<std::string> lines;
+    friend void PrintTo(const LimitCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class LimitedLines : public testing::TestWithParam<LimitCase>
+{
+};
+
+TEST_P(LimitedLines, KeepTheFirstLinesCut)
+{
+    const LimitCase &c = GetParam();
+    EXPECT_EQ(Lines(StringList::FromBytes(c.bytes, c.limits)), c.lines);
+    for (std::size_t cut = 0; cut <= c.bytes.size(); ++cut)
+        EXPECT_EQ(
+            LinesOfPieces({std::string_view(c.bytes).substr(0, cut), std::string_view(c.bytes).substr(cut)}, c.limits),
+            c.lines)
+            << "cut at " << cut;
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, LimitedLines,
+                         testing::Values(LimitCase{"FewerLinesThanKept", "ab\r\ncd", {3, 4}, {"ab", "cd"}},
+                                         LimitCase{"LinesBeyondTheLastKept", "a\r\nb\r\nc\r\nd", {2, 4}, {"a", "b"}},
+                                         LimitCase{"EmptyLinesCount", "\r\n\n\rd", {3, 4}, {"", "", ""}},
+                                         LimitCase{
+                                             "LongLinesCut", "abcdef\r\nabcd\r\nabc", {5, 4}, {"abcd", "abcd", "abc"}},
+                                         LimitCase{"LongLastLineWithoutEnd", "a\nbcdefgh", {5, 4}, {"a", "bcde"}},
+                                         LimitCase{"NulInACutLine", "abcdef\0\r\nx"s, {5, 4}, {"abcd"}},
+                                         LimitCase{"NoLineKeptWhole", "abc", {1, 0}, {""}}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Reading stops once the last line kept is complete, or at a NUL; until
+// then the next byte can still change the lines.
+TEST(LineSplitter, AsksForBytesOnlyWhileTheyCanMatter)
+{
+    const struct
+    {
+        std::vector<std::string_view> pieces;
+        bool wantsMore;
+    } cases[] = {
+        {{"a\r\nb"}, true},    // the second line may go on
+        {{"a\r\nb\r"}, false}, // an LF after the CR could add nothing
+        {{"a\r\n", "b\n"}, false},
+        {{"a\r\n\r"}, false},                  // the second line is empty
+        {{"a\r"}, true},                       // the first is complete, the second not begun
+        {{std::string_view("x\0", 2)}, false}, // a NUL ends the text
+        {{""}, true},
+    };
+    for (const auto &c : cases) {
+        LineSplitter splitter({2, 8});
+        bool wantsMore = true;
+        for (const std::string_view piece : c.pieces)
+            wantsMore = splitter.Take(piece);
+        EXPECT_EQ(wantsMore, c.wantsMore) << testing::PrintToString(c.pieces);
+        if (!c.wantsMore) {
+            EXPECT_FALSE(splitter.Take("z\r\n"));
+        }
+    }
+}
 
 struct IndexCase
 {
@@ -95,6 +185,30 @@ TEST_F(LoadFromFile, ReadsBytesWithoutTranslation)
     ASSERT_TRUE(FileExists("Save Config.txt"));
     EXPECT_EQ(Lines(StringList::LoadFromFile("Save Config.txt")),
               (std::vector<std::string>{"VideoSize=3", "Color=2", "TimeStamp=3"}));
+}
+
+// The file is read a chunk at a time, and no further than asked.
+TEST_F(LoadFromFile, ReadsChunksUntilToldToStop)
+{
+    const std::string bytes = std::string(ReadChunkBytes * 2, 'a') + "end";
+    WriteRaw("Save Config.txt", bytes);
+    std::string read;
+    std::size_t chunks = 0;
+    ASSERT_TRUE(ReadFileBytes("Save Config.txt", [&](std::string_view chunk) {
+        EXPECT_LE(chunk.size(), ReadChunkBytes);
+        read += chunk;
+        return ++chunks < 2;
+    }));
+    EXPECT_EQ(chunks, 2U);
+    EXPECT_EQ(read, bytes.substr(0, read.size()));
+    EXPECT_LT(read.size(), bytes.size());
+
+    read.clear();
+    ASSERT_TRUE(ReadFileBytes("Save Config.txt", [&](std::string_view chunk) {
+        read += chunk;
+        return true;
+    }));
+    EXPECT_EQ(read, bytes);
 }
 
 TEST_F(LoadFromFile, FolderOrMissingFileIsNoFileAndCannotBeOpened)

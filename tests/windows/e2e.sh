@@ -80,7 +80,7 @@ case_enter_writes_defaults() {
     focus_window "^$first_start\$"
     keys Return
     ended
-    config_is_defaults_since "$before"
+    config_is_since "$before" "$defaults"
     bytes_are "Save Config.txt" "$defaults"
     entries_are "Save Config.txt" usercfg.txt
 }
@@ -216,7 +216,7 @@ case_card_chosen_at_start() {
     focus_window "^$first_start\$"
     keys Return
     ended
-    config_is_defaults_since "$before"
+    config_is_since "$before" "$defaults"
     bytes_are "Save Config.txt" "$defaults"
     entries_are "Save Config.txt" usercfg.txt DCIM
     written_in "$card"
