@@ -37,6 +37,7 @@ test: build
 	$(MAKE) --no-print-directory fuzz-smoke
 	$(MAKE) --no-print-directory windows-test
 	$(MAKE) --no-print-directory windows
+	$(MAKE) --no-print-directory windows-package-check
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # Every build folder the targets below make.
@@ -169,19 +170,21 @@ fuzz-smoke: fuzz-build
 	rm -rf "$$work"; exit $$status
 
 # ---- Windows: `make windows-test`, part of `make test` ----------------------
-# The settings library and its tests cross-built for 64-bit Windows with
-# mingw-w64 in build-windows (no Qt there: the project builds those alone),
-# GoogleTest from Debian's sources, then run under Wine in a prefix made for
-# the run (scripts/wine-test.sh); --gtest_brief prints failures and totals.
-
+# The settings library and its tests, and the Windows program's start-up
+# pieces (tests/app/windows), cross-built for 64-bit Windows with mingw-w64
+# in build-windows (no Qt there: the project builds those alone), GoogleTest
+# from Debian's sources, then run under Wine, each in a prefix made for the
+# run (scripts/wine-test.sh); --gtest_brief prints failures and totals.
+.PHONY: windows-test
 
 $(WINDOWS_BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
 		-DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 windows-test: deps $(WINDOWS_BUILD)/CMakeCache.txt
-	cmake --build $(WINDOWS_BUILD) --target settings_tests -j $(JOBS)
+	cmake --build $(WINDOWS_BUILD) --target settings_tests app_windows_tests -j $(JOBS)
 	scripts/wine-test.sh $(WINDOWS_BUILD)/tests/settings/settings_tests.exe --gtest_brief=1
+	scripts/wine-test.sh $(WINDOWS_BUILD)/tests/app/windows/app_windows_tests.exe --gtest_brief=1
 
 # The Windows program: one static vantrel-setup.exe on the platform's own
 # controls (app/windows/), no Qt, in build-windows/app.
@@ -196,6 +199,15 @@ windows: deps $(WINDOWS_BUILD)/CMakeCache.txt
 # driven with xdotool. make test runs them with the rest.
 windows-e2e: build windows
 	ctest --test-dir $(BUILD) -L windows --output-on-failure -j $(JOBS)
+
+# What Windows users download: the program, LICENSE and README.txt in
+# build-windows/vantrel-setup-VERSION-windows-x64.zip (packaging/windows/);
+# make test checks it (tests/install/windows-package.sh).
+.PHONY: windows-package windows-package-check
+windows-package: windows
+	cmake --build $(WINDOWS_BUILD) --target windows-package
+windows-package-check: windows-package
+	sh tests/install/windows-package.sh $(WINDOWS_BUILD)
 
 # The README's pictures of the Windows program, under Wine at 96 and 192 DPI.
 .PHONY: windows-screenshot

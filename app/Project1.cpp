@@ -26,12 +26,18 @@ int Run(TApplication &Application)
 } // namespace
 
 #ifdef _WIN32
+#include "cardfolder.h"
+
 #include <windows.h>
 
 int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*commandLine*/, int /*show*/)
 {
     TApplication Application;
-    return Run(Application);
+    // Started elsewhere than on the card, the user chooses its folder first;
+    // cancelled, the program ends having written nothing.
+    bool inCardFolder = false;
+    RunGuarded([&] { inCardFolder = EnterCardFolder(); });
+    return inCardFolder ? Run(Application) : 0;
 }
 #else
 int main(int argc, char *argv[])

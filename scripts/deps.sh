@@ -22,6 +22,8 @@ packages="$packages exfatprogs exfat-fuse dosfstools mtools user-mode-linux kmod
 # make test's Windows run: the mingw-w64 cross compiler (posix threads),
 # GoogleTest's sources to build with it, and 64-bit Wine to run the tests.
 packages="$packages g++-mingw-w64-x86-64-posix googletest wine wine64"
+# make test's check of the Windows zip lists and unpacks it.
+packages="$packages unzip"
 # The Windows program's look test reads a capture of its window with ImageMagick.
 packages="$packages imagemagick"
 

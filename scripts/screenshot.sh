@@ -23,8 +23,10 @@ if [[ "$program" == *.exe ]]; then
     wine_environment "$work/prefix"
     make_wine_prefix
     wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$((96 * scale))" /f >/dev/null 2>&1
-    # The program starts with a fresh Wine server, which reads the setting.
-    wineserver -w
+    # The program starts with a fresh Wine server, which reads the setting,
+    # on the card (a removable E:), so that it asks for no other folder.
+    wine_card_reader
+    wine_card "$work/card"
     start_program "$work/card" wine "$program"
 else
     # No session bus, so that D-Bus starts none for the program (it would outlive it).

@@ -1,5 +1,6 @@
 #include "fileservices.h"
 
+#include "systemerror.h"
 #include "widetext.h"
 
 #include <algorithm>
@@ -25,26 +26,10 @@ constexpr DWORD DirectoryNotSupported = 336;
 // application's own code (bit 29 set), which no system error has.
 constexpr DWORD NotKept = 0x20000001;
 
-// The system's message for error, in the user's language, on one line and
-// without its closing period: the error box ends the sentence itself; for
-// NotKept, the utility's own.
+// Why a write failed: the system's message, or for NotKept the utility's own.
 std::string Reason(DWORD error)
 {
-    if (error == NotKept)
-        return NotKeptReason;
-    wchar_t *buffer = nullptr;
-    const DWORD length = ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS |
-                                              FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_MAX_WIDTH_MASK,
-                                          nullptr, error, 0, reinterpret_cast<wchar_t *>(&buffer), 0, nullptr);
-    std::wstring_view message(buffer, buffer != nullptr ? length : 0);
-    while (!message.empty() && std::wstring_view(L" \t\r\n").find(message.back()) != std::wstring_view::npos)
-        message.remove_suffix(1);
-    if (message.ends_with(L'.'))
-        message.remove_suffix(1);
-    std::string reason = Utf8(message);
-    ::LocalFree(buffer);
-    // Not every code has a text on every system (Wine lacks some).
-    return reason.empty() ? "System error " + std::to_string(error) : reason;
+    return error == NotKept ? NotKeptReason : SystemErrorText(error);
 }
 
 // Why name must not be replaced, or ERROR_SUCCESS. A reparse point (a
@@ -173,18 +158,10 @@ bool FileExists(const std::string &name)
     const std::optional<std::wstring> wideName = Wide(name);
     if (!wideName)
         return false;
-    // Opened rather than asked for its attributes, so that a link counts as
-    // what it leads to. Reading attributes conflicts with no other opener.
-    const HANDLE file =
-        ::CreateFileW(wideName->c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    BY_HANDLE_FILE_INFORMATION information = {};
-    const bool isFile = ::GetFileType(file) == FILE_TYPE_DISK && ::GetFileInformationByHandle(file, &information) &&
-                        (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-    ::CloseHandle(file);
-    return isFile;
+    // Only whether the entry is there and is no folder: a file that cannot
+    // be read still exists, and reading it then says so.
+    const DWORD attributes = ::GetFileAttributesW(wideName->c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 bool ReadFileBytes(const std::string &name, const TakeBytes &take)

@@ -18,17 +18,6 @@ start() {
 
 dialog() { find_window "^Choose the camera card's folder"; }
 
-# Both files in $1, and neither anywhere else under the work folder (the
-# media folder, the other volumes, HOME, the folder the launcher started in).
-written_in() {
-    local f
-    for f in usercfg.txt "Save Config.txt"; do
-        [ -s "$1/$f" ] || fail "$f was not written in ${1#"$work"/}"
-    done
-    f=$(find "$work" \( -name usercfg.txt -o -name 'Save Config.txt' \) ! -path "$1/*" -newer "$work/mark" -print)
-    [ -z "$f" ] || fail "files written elsewhere: $f"
-}
-
 # A volume (with the folders in it) that the user may write to.
 volume() {
     mkdir -p "$media/$1"

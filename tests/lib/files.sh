@@ -58,3 +58,23 @@ selection_file() {
     [ "${#codes[@]}" -eq 5 ] || fail "not five codes: $2"
     printf -v "$1" 'VideoSize=%s\\r\\nColor=%s\\r\\nTimeStamp=%s\\r\\nVideoQuality=%s\\r\\nFlicker=%s' "${codes[@]}"
 }
+
+# written_in FOLDER: both files are in FOLDER, and neither name was written
+# anywhere else under the work folder (the other folders, HOME, a Wine
+# prefix) since $work/mark, which the script touches before its case.
+written_in() {
+    local f
+    for f in usercfg.txt "Save Config.txt"; do
+        [ -s "$1/$f" ] || fail "$f was not written in ${1#"$work"/}"
+    done
+    nothing_written_but "$1"
+}
+
+# nothing_written_but [FOLDER]: neither name written under the work folder
+# since $work/mark, but in FOLDER where one is given.
+nothing_written_but() {
+    local f except=()
+    [ -z "${1:-}" ] || except=(! -path "$1/*")
+    f=$(find "$work" \( -name usercfg.txt -o -name 'Save Config.txt' \) "${except[@]}" -newer "$work/mark" -print)
+    [ -z "$f" ] || fail "files written: $f"
+}

@@ -14,13 +14,18 @@ wine_environment() {
     on_exit end_wine
 }
 
+# The server is ended by the user it runs as (run_as): another user's
+# wineserver -k finds no server of this prefix.
 end_wine() {
-    wineserver -k 2>/dev/null || true
-    wineserver -w 2>/dev/null || true
+    "${run_as[@]}" wineserver -k 2>/dev/null || true
+    "${run_as[@]}" wineserver -w 2>/dev/null || true
 }
 
 # Makes the prefix (WINEPREFIX) afresh; wineboot runs in the background and
-# is waited for, so that a signal to the script ends it at once.
+# is waited for, so that a signal to the script ends it at once. Wine links
+# the user's Desktop, Documents and the like to HOME; they become folders of
+# the prefix, so that a copy of it outlives this HOME (the system's file
+# dialog fails to start when Documents leads nowhere).
 make_wine_prefix() {
     wineboot -i >"$work/wineboot.log" 2>&1 &
     pids+=($!)
@@ -28,6 +33,13 @@ make_wine_prefix() {
         cat "$work/wineboot.log" >&2
         fail "wineboot could not make the prefix"
     fi
+    local folder
+    for folder in "$WINEPREFIX"/drive_c/users/*/*; do
+        if [ -L "$folder" ] && [[ "$(readlink "$folder")" == "$HOME"* ]]; then
+            rm "$folder"
+            mkdir "$folder"
+        fi
+    done
 }
 
 # copy_wine_prefix TEMPLATE: WINEPREFIX becomes a copy of a prefix made
@@ -45,4 +57,36 @@ copy_wine_prefix() {
     for reg in "$WINEPREFIX"/*.reg; do
         cp --remove-destination "$1/${reg##*/}" "$reg"
     done
+}
+
+# The camera's card in its reader: drive E:, typed removable ("floppy"), and
+# C: a fixed disk, in the prefix's registry. Wine reads the drive types when
+# its server starts, so they are set while the prefix is made, and the
+# server is ended then (it writes the registry as it ends).
+wine_card_reader() {
+    local drive
+    for drive in c:=hd e:=floppy; do
+        wine reg add 'HKLM\Software\Wine\Drives' /v "${drive%=*}" /d "${drive#*=}" /f >/dev/null 2>&1 ||
+            fail "could not set the type of drive ${drive%=*}"
+    done
+    wineserver -w
+}
+
+# wine_card FOLDER: the card in the reader is FOLDER: E: is a link to it,
+# which Wine looks up whenever it is used.
+wine_card() { ln -sfn "$1" "$WINEPREFIX/dosdevices/e:"; }
+
+# As root, where the program runs as nobody (run_as_user), Wine runs only in
+# a prefix its user owns: the copy's folders and registry files, its own,
+# go to that user; the program files stay hard links to the prefix copied,
+# which that user reads but cannot change. Wine makes a user's folders
+# (Documents...) only with the prefix: nobody gets a copy of root's. The
+# file that names root's server folder goes, so that the user's server
+# makes one of its own.
+wine_prefix_to_user() {
+    [ "$(id -u)" -eq 0 ] || return 0
+    cp -al "$WINEPREFIX/drive_c/users/root" "$WINEPREFIX/drive_c/users/nobody"
+    find "$WINEPREFIX" -type d -exec chown 65534:65534 {} +
+    chown 65534:65534 "$WINEPREFIX"/*.reg
+    rm -f "$WINEPREFIX/wineserver"
 }

@@ -27,23 +27,28 @@ start_wm() {
 wm_running() { [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *'window id'* ]]; }
 
 # find_window PATTERN: sets win to the visible window whose title matches
-# the pattern. One search process waits for it; the program's end without
-# such a window fails at once.
+# the pattern, within 60 s. One search process waits for it; the program's
+# end without such a window fails at once. A window that closes while the
+# search looks at it (a box or a dialog going as the next one comes) ends
+# the search with an X error (BadWindow): it searches again.
 win=
 find_window() {
-    local search
-    timeout 60 xdotool search --sync --onlyvisible --limit 1 --name "$1" >"$scratch/window" 2>/dev/null &
-    search=$!
-    wait_until 70 search_or_app_ended "$search" || true
-    if kill -0 "$search" 2>/dev/null; then
-        kill "$search"
-        wait "$search" 2>/dev/null || true
-        fail "the program ended without a window named /$1/"
-    fi
-    wait "$search" 2>/dev/null || true
+    local search limit=$((SECONDS + 60))
     win=
-    read -r win <"$scratch/window" || true
-    [ -n "$win" ] || fail "no window named /$1/"
+    until [ -n "$win" ]; do
+        [ "$SECONDS" -lt "$limit" ] || fail "no window named /$1/"
+        timeout "$((limit - SECONDS))" xdotool search --sync --onlyvisible --limit 1 --name "$1" \
+            >"$scratch/window" 2>/dev/null &
+        search=$!
+        wait_until 70 search_or_app_ended "$search" || true
+        if kill -0 "$search" 2>/dev/null; then
+            kill "$search"
+            wait "$search" 2>/dev/null || true
+            fail "the program ended without a window named /$1/"
+        fi
+        wait "$search" 2>/dev/null || nap 0.1
+        read -r win <"$scratch/window" || true
+    done
 }
 search_or_app_ended() { ! kill -0 "$1" 2>/dev/null || app_ended; }
 

@@ -245,9 +245,10 @@ unmount_card() {
     mounted=
 }
 
+# run_tmpfs [SIZE]: the card is a tmpfs of SIZE, 1 MiB unless given.
 run_tmpfs() {
     [ "$(id -u)" -eq 0 ] || skip "mounting a tmpfs needs root"
-    mount -t tmpfs -o size=1M,mode=755,uid=65534,gid=65534 card "$card"
+    mount -t tmpfs -o "size=${1:-1M},mode=755,uid=65534,gid=65534" card "$card"
     mounted=$card
     "prepare_$before"
     "$scenario"
@@ -258,16 +259,10 @@ run_tmpfs() {
 # Room for the 2 GiB file, which takes as much memory: skipped where the
 # machine has too little to spare.
 run_bigtmpfs() {
-    [ "$(id -u)" -eq 0 ] || skip "mounting a tmpfs needs root"
     local available
     available=$(awk '/^MemAvailable:/ { print $2 }' /proc/meminfo)
     [ "$available" -ge $((6 * 1024 * 1024)) ] || skip "a 2 GiB file on a tmpfs wants 6 GiB of free memory, ${available} KiB here"
-    mount -t tmpfs -o size=2100M,mode=755,uid=65534,gid=65534 card "$card"
-    mounted=$card
-    "prepare_$before"
-    "$scenario"
-    end_processes
-    unmount_card
+    run_tmpfs 2100M
 }
 
 run_exfat() {

@@ -26,18 +26,32 @@ first_start='ZLQ-417M Vantrel Setup Ver1\.0'
 loaded='Vantrel Setup Ver1\.0'
 box_title='^Vantrel-setup$'
 
-# The program in the card folder, its stderr kept for a failure. The first
-# start brings up the X server and the Wine prefix, so that a case skipped
-# before it costs nothing.
+# The X server and the Wine prefix, with the card folder in the reader
+# (E:), brought up by the first start or by a case that needs the prefix
+# before, so that a case skipped before costs nothing. A case run as nobody
+# calls run_as_user first.
 wine_ready=
-start() {
-    if [ -z "$wine_ready" ]; then
-        start_x
-        wine_environment "$work/prefix"
-        if [ -n "$template" ]; then copy_wine_prefix "$template"; else make_wine_prefix; fi
-        wine_ready=1
+wine_up() {
+    [ -z "$wine_ready" ] || return 0
+    start_x
+    wine_environment "$work/prefix"
+    if [ -n "$template" ]; then
+        copy_wine_prefix "$template"
+    else
+        make_wine_prefix
+        wine_card_reader
     fi
-    start_program "$card" wine "$program"
+    wine_card "$card"
+    [ "${#run_as[@]}" -eq 0 ] || wine_prefix_to_user
+    wine_ready=1
+}
+
+# The program, started in the card folder (E:\) unless a case has set
+# start_in; its stderr kept for a failure.
+start_in=
+start() {
+    wine_up
+    start_program "${start_in:-$card}" "${run_as[@]}" wine "$program"
 }
 
 # find_window, then the focus on that window, ready for keys.
@@ -71,18 +85,35 @@ case_enter_writes_defaults() {
     entries_are "Save Config.txt" usercfg.txt
 }
 
-# A short saved file: the error box first, titled with the program's name;
-# then the window with the caption of a start without saved choices and
-# what the file gave up to its end (its first line); Enter writes that.
-case_short_file_is_reported() {
-    put "Save Config.txt" 'VideoSize=2\r\nColor=1'
+# A saved file that gives a message at start: the error box first, titled
+# with the program's name; then the window with the caption of a start
+# without saved choices, where Enter writes $1 as Save Config.txt.
+reported_at_start_then_written() {
     start
     error_box
     key "$win" Return
     focus_window "^$first_start\$"
     keys Return
     ended
-    bytes_are "Save Config.txt" 'VideoSize=2\r\nColor=0\r\nTimeStamp=1\r\nVideoQuality=0\r\nFlicker=0'
+    bytes_are "Save Config.txt" "$1"
+    entries_are "Save Config.txt" usercfg.txt
+}
+
+# A short saved file: the window shows what the file gave up to its end
+# (its first line).
+case_short_file_is_reported() {
+    put "Save Config.txt" 'VideoSize=2\r\nColor=1'
+    reported_at_start_then_written 'VideoSize=2\r\nColor=0\r\nTimeStamp=1\r\nVideoQuality=0\r\nFlicker=0'
+}
+
+# A Save Config.txt that exists but cannot be read: the window shows the
+# defaults.
+case_unreadable_saved_file_is_reported() {
+    bin_copy program
+    run_as_user "$card"
+    put "Save Config.txt" "$picked"
+    chmod 200 "$card/Save Config.txt"
+    reported_at_start_then_written "$defaults"
 }
 
 # Every group box shows its radio buttons: inside each frame there is more
@@ -157,6 +188,99 @@ case_full_card_keeps_old_files() {
     entries_are "Save Config.txt" usercfg.txt video.mp4
 }
 
+# ---- Started elsewhere than on the card -------------------------------------
+# The card is E:, a removable drive. Started in a folder of a fixed disk that
+# holds none of the camera's files, the program first asks for the card's
+# folder; where the dialog opened is seen by where Enter, then Enter in the
+# window, writes the files.
+
+question="^Choose the camera card's folder\$"
+
+# The program starts in a plain folder on C:, as in a download folder, and
+# the card in the reader looks like one: it holds DCIM.
+on_c_drive() {
+    wine_up
+    start_in=$WINEPREFIX/drive_c/Downloads
+    mkdir "$start_in" "$card/DCIM"
+}
+
+# The dialog opens on the card with its path in the name box: Enter chooses
+# it, and the window then writes both files there.
+case_card_chosen_at_start() {
+    local before
+    on_c_drive
+    now before
+    start
+    focus_window "$question"
+    keys Return
+    focus_window "^$first_start\$"
+    keys Return
+    ended
+    config_is_since "$before" "$defaults"
+    bytes_are "Save Config.txt" "$defaults"
+    entries_are "Save Config.txt" usercfg.txt DCIM
+    written_in "$card"
+}
+
+# Escape in the dialog: the program ends without a window, and nothing is
+# written anywhere.
+case_question_cancelled() {
+    on_c_drive
+    start
+    focus_window "$question"
+    keys Escape
+    ended
+    entries_are DCIM
+    nothing_written_but
+}
+
+# Started where the saved choices are, on the card or in a folder of C:
+# (the card looking like one too), the program asks nothing: the window
+# shows the saved choices, and Enter writes them there.
+saved_choices_asked_nothing() {
+    start
+    focus_window "^$loaded\$"
+    keys Return
+    ended
+    bytes_are "Save Config.txt" "$picked"
+    written_in "$card"
+}
+case_started_on_card() {
+    put "Save Config.txt" "$picked"
+    saved_choices_asked_nothing
+}
+case_saved_choices_on_c_drive() {
+    on_c_drive
+    # The checks of the card's files look at the folder started in.
+    card=$start_in
+    put "Save Config.txt" "$picked"
+    saved_choices_asked_nothing
+}
+
+# A folder the user may not enter, typed into the dialog: the error box, then
+# the dialog again at its parent, the card, whose path is in the name box:
+# Enter chooses the card, and the files are written there.
+case_folder_cannot_be_entered() {
+    bin_copy program
+    run_as_user "$card"
+    on_c_drive
+    mkdir -m 0 "$card/LOCKED"
+    start
+    focus_window "$question"
+    keys End
+    xdotool type --delay 20 'LOCKED'
+    keys Return
+    error_box
+    key "$win" Return
+    focus_window "$question"
+    keys Return
+    focus_window "^$first_start\$"
+    keys Return
+    ended
+    entries_are "Save Config.txt" usercfg.txt DCIM LOCKED
+    written_in "$card"
+}
+
 # ---- Keyboard cases ---------------------------------------------------------
 # The rows of keyboard.cases, which the Linux program runs too, and a row
 # of the Windows program's own, in the same form.
@@ -190,8 +314,7 @@ case ${1:-} in
     make_work windows-prefix
     wine_environment "$2"
     make_wine_prefix
-    # The Wine server writes the registry into the prefix as it ends.
-    wineserver -w
+    wine_card_reader
     echo "made the Wine prefix $2"
     exit 0
     ;;
@@ -211,5 +334,6 @@ need Xvfb xdotool wine wineserver
 make_work windows-e2e
 card=$work/card
 mkdir "$card"
+touch "$work/mark"
 run_case "$case_name"
 echo "PASS [$case_name]"

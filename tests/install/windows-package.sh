@@ -1,0 +1,53 @@
+#!/bin/sh
+# Checks the zip that Windows users download (make windows-package): named
+# with the project's version, holding exactly the program built in BUILD_DIR,
+# the MIT licence and README.txt, both texts with CR LF line ends.
+# Usage: windows-package.sh BUILD_DIR (the Windows build, build-windows)
+set -eu
+
+[ $# -eq 1 ] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
+build=$1
+source=$(dirname "$0")/../..
+version=$(sed -n 's/^project(vantrel-setup VERSION \([0-9.]*\) .*/\1/p' "$source/CMakeLists.txt")
+[ -n "$version" ] || { echo "FAIL: no project version in CMakeLists.txt" >&2; exit 1; }
+zip=$build/vantrel-setup-$version-windows-x64.zip
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+status=0
+fail() {
+    echo "FAIL: $*" >&2
+    status=1
+}
+
+[ -f "$zip" ] || { echo "FAIL: $zip was not made" >&2; exit 1; }
+unzip -tq "$zip" >/dev/null || fail "$zip is damaged"
+listed=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
+[ "$listed" = "LICENSE README.txt vantrel-setup.exe " ] || fail "$zip holds $listed"
+unzip -q "$zip" -d "$scratch"
+
+cmp -s "$scratch/vantrel-setup.exe" "$build/app/vantrel-setup.exe" ||
+    fail "vantrel-setup.exe in the zip is not the one built in $build/app"
+
+# Every line of a text ends in CR LF (the last one too).
+crlf_only() {
+    [ -s "$1" ] && [ "$(tr -d '\r' <"$1" | wc -l)" -eq "$(grep -c "$(printf '\r')\$" "$1")" ] &&
+        [ "$(tail -c 2 "$1" | od -An -c | tr -d ' ')" = '\r\n' ]
+}
+for text in LICENSE README.txt; do
+    crlf_only "$scratch/$text" || fail "$text: not every line ends in CR LF"
+done
+
+tr -d '\r' <"$scratch/LICENSE" >"$scratch/LICENSE.lf"
+cmp -s "$scratch/LICENSE.lf" "$source/LICENSE" || fail "LICENSE is not the project's licence"
+[ "$(head -n 1 "$scratch/LICENSE.lf")" = "MIT License" ] || fail "LICENSE is not the MIT licence"
+
+# The README names this version and the question the program asks, as the
+# program words it.
+question=$(sed -n 's/.*AskForFolder(L"\([^"]*\)".*/\1/p' "$source/app/windows/cardfolder.cpp")
+tr -d '\r' <"$scratch/README.txt" >"$scratch/README.lf"
+grep -q "version $version\$" "$scratch/README.lf" || fail "README.txt does not name version $version"
+[ -n "$question" ] && grep -qF "\"$question\"" "$scratch/README.lf" ||
+    fail "README.txt does not quote the folder question \"$question\""
+
+[ $status -eq 0 ] && echo "windows package: $zip, all checks passed"
+exit $status
