@@ -89,12 +89,16 @@ HFONT ControlParent::FontOf(int characterHeight)
     return font;
 }
 
-int ControlParent::Register(const Child &child)
+int ControlParent::NextId() const
 {
-    children_.push_back(child);
     // Clear of IDOK and IDCANCEL, which the dialog manager sends for Enter
     // and Escape.
-    return 100 + static_cast<int>(children_.size());
+    return 101 + static_cast<int>(children_.size());
+}
+
+void ControlParent::Register(const Child &child)
+{
+    children_.push_back(child);
 }
 
 TWinControl *ControlParent::Named(std::string_view name) const

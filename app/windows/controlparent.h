@@ -52,8 +52,10 @@ public:
         std::string_view name;
         HWND handle;
     };
-    // Registers a control; returns its identifier among the window's children.
-    int Register(const Child &child);
+    // The identifier among the window's children that the next control
+    // registered gets; the control is made with it.
+    [[nodiscard]] int NextId() const;
+    void Register(const Child &child);
     [[nodiscard]] TWinControl *Named(std::string_view name) const;
     [[nodiscard]] TWinControl *WithHandle(HWND handle) const;
     [[nodiscard]] const std::vector<Child> &Children() const { return children_; }

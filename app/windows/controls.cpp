@@ -29,6 +29,13 @@ Design::Rect OnParent(const ControlParent &parent, const Design::Control &design
     return r;
 }
 
+// The font is set without a redraw while the window is still hidden: its
+// first paint draws every control anyway.
+void SetFont(HWND handle, HFONT font)
+{
+    SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), IsWindowVisible(handle));
+}
+
 } // namespace
 
 // ---- TWinControl ----------------------------------------------------------------
@@ -37,12 +44,17 @@ TWinControl::TWinControl(ControlParent &parent, const Design::Control &design, c
                          unsigned long style, unsigned long exStyle)
     : parent_(parent), design_(design)
 {
+    // Made at its place, with its identifier and font: each call on a
+    // window is a round trip to the Wine server.
     const DWORD group = StartsGroup(parent, design) ? WS_GROUP : 0;
+    const Design::Rect r = OnParent(parent, design);
+    const int id = parent.NextId();
     handle_ = CreateWindowExW(exStyle, className, Widen(design.caption).c_str(),
-                              WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | group | style, 0, 0, 0, 0, parent.Window(),
-                              nullptr, GetModuleHandleW(nullptr), nullptr);
-    SetWindowLongPtrW(handle_, GWLP_ID, parent.Register({this, design.name, handle_}));
-    TWinControl::ScaleTo(parent.Dpi());
+                              WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | group | style, parent.Scale(r.left),
+                              parent.Scale(r.top), parent.Scale(r.width), parent.Scale(r.height), parent.Window(),
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+    parent.Register({this, design.name, handle_});
+    SetFont(handle_, parent.FontOf(design.fontHeight));
 }
 
 void TWinControl::ScaleTo(int /*dpi*/)
@@ -50,7 +62,7 @@ void TWinControl::ScaleTo(int /*dpi*/)
     const Design::Rect r = OnParent(parent_, design_);
     SetWindowPos(handle_, nullptr, parent_.Scale(r.left), parent_.Scale(r.top), parent_.Scale(r.width),
                  parent_.Scale(r.height), SWP_NOZORDER | SWP_NOACTIVATE);
-    SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(parent_.FontOf(design_.fontHeight)), TRUE);
+    SetFont(handle_, parent_.FontOf(design_.fontHeight));
 }
 
 // ---- TLabel ---------------------------------------------------------------------
@@ -58,13 +70,17 @@ void TWinControl::ScaleTo(int /*dpi*/)
 TLabel::TLabel(ControlParent &parent, const Design::Control &design)
     : TWinControl(parent, design, L"STATIC", SS_LEFT | SS_NOPREFIX)
 {
-    TLabel::ScaleTo(parent.Dpi());
+    FitText();
 }
 
 void TLabel::ScaleTo(int dpi)
 {
     TWinControl::ScaleTo(dpi);
-    // As large as its text in its font.
+    FitText();
+}
+
+void TLabel::FitText()
+{
     const std::wstring text = Widen(DesignOf().caption);
     HDC dc = GetDC(Handle());
     const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(Handle(), WM_GETFONT, 0, 0)));
@@ -80,7 +96,7 @@ void TLabel::ScaleTo(int dpi)
 TImage::TImage(ControlParent &parent, const Design::Control &design)
     : TWinControl(parent, design, L"STATIC", SS_OWNERDRAW)
 {
-    TImage::ScaleTo(parent.Dpi());
+    LoadPicture();
 }
 
 TImage::~TImage()
@@ -92,6 +108,12 @@ TImage::~TImage()
 void TImage::ScaleTo(int dpi)
 {
     TWinControl::ScaleTo(dpi);
+    LoadPicture();
+    InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void TImage::LoadPicture()
+{
     if (icon_)
         DestroyIcon(static_cast<HICON>(icon_));
     // The pictures are 64 design pixels square; the icon resource holds
@@ -99,7 +121,6 @@ void TImage::ScaleTo(int dpi)
     const int size = parent_.Scale(64);
     icon_ = LoadImageW(GetModuleHandleW(nullptr), Widen(DesignOf().picture).c_str(), IMAGE_ICON, size, size,
                        LR_DEFAULTCOLOR);
-    InvalidateRect(Handle(), nullptr, TRUE);
 }
 
 void TImage::Paint(HDC dc)
@@ -174,7 +195,9 @@ void TGroupBox::PlaceTabStop() const
         }
     for (const TRadioButton *button : buttons_) {
         const LONG_PTR style = GetWindowLongPtrW(button->Handle(), GWL_STYLE);
-        SetWindowLongPtrW(button->Handle(), GWL_STYLE, button == stop ? style | WS_TABSTOP : style & ~WS_TABSTOP);
+        const LONG_PTR placed = button == stop ? style | WS_TABSTOP : style & ~WS_TABSTOP;
+        if (placed != style)
+            SetWindowLongPtrW(button->Handle(), GWL_STYLE, placed);
     }
 }
 

@@ -54,6 +54,10 @@ class TLabel : public TWinControl
 public:
     TLabel(ControlParent &parent, const Design::Control &design);
     void ScaleTo(int dpi) override;
+
+private:
+    // As large as its text in its font.
+    void FitText();
 };
 
 // The icon resource of the entry's picture name, at the size nearest the
@@ -68,6 +72,9 @@ public:
     void Paint(HDC dc) override;
 
 private:
+    // The icon at the size nearest the parent's density.
+    void LoadPicture();
+
     void *icon_ = nullptr;
 };
 
