@@ -1,5 +1,6 @@
 #include "controls.h"
 
+#include "keptpanel.h"
 #include "pictures.h"
 
 #include <QPainter>
@@ -61,6 +62,9 @@ TEdit::TEdit(QWidget *parent, const Design::Control &design) : QLineEdit(QString
     setFont(DesignFont(parent, design));
     setParent(parent);
     Place(this, design);
+    auto *style = new KeptPanelStyle;
+    style->setParent(this);
+    setStyle(style);
 }
 
 TGroupBox::TGroupBox(QWidget *parent, const Design::Control &design) : QGroupBox(parent)

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 Q_DECLARE_METATYPE(Selection)
 
@@ -90,6 +91,8 @@ private slots:
     void displayShowsBlanksUntilTheFirstTick();
     void displayShowsTheClock();
     void displayReplacesTypedTextAtTheNextTick();
+    void displayLooksLikeAPlainLineEdit_data();
+    void displayLooksLikeAPlainLineEdit();
 
 private:
     QTemporaryDir folder_;
@@ -583,6 +586,57 @@ void WindowTest::displayReplacesTypedTextAtTheNextTick()
     QTest::keyClicks(form_->Edit1, "typed");
     QVERIFY(form_->Edit1->text().endsWith("typed"));
     QTRY_COMPARE_WITH_TIMEOUT(form_->Edit1->text(), QStringLiteral("       2024:02:29  23:59:58"), 2500);
+}
+
+void WindowTest::displayLooksLikeAPlainLineEdit_data()
+{
+    QTest::addColumn<bool>("focused");
+    QTest::newRow("unfocused") << false;
+    QTest::newRow("focused") << true;
+}
+
+// Whatever the date box does to repaint less: after each tick it shows the
+// new text and the same pixels as a line edit of the window's own style in
+// its place, in a second window where the date box is hidden.
+void WindowTest::displayLooksLikeAPlainLineEdit()
+{
+    QFETCH(bool, focused);
+    TForm1 plainForm;
+    plainForm.Edit1->hide();
+    QLineEdit plain(plainForm.Client());
+    plain.setFont(form_->Edit1->font());
+    plain.setGeometry(form_->Edit1->geometry());
+    // The cursor blinks in a focused edit: where it is drawn, a stable look needs it off.
+    QApplication::setCursorFlashTime(0);
+    const auto shot = [](TForm1 &form, QWidget *edit) {
+        return form.Client()->grab(edit->geometry()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+
+    QImage previous;
+    std::vector<LocalDateTime> ticks{{2017, 1, 3, 9, 5, 0}, {2017, 1, 3, 9, 5, 1}, {2038, 12, 31, 23, 59, 59}};
+    for (const LocalDateTime &tick : ticks) {
+        Clock::SetSource([tick] { return tick; });
+        for (TForm1 *form : {form_.get(), &plainForm}) {
+            form->show();
+            QVERIFY(QTest::qWaitForWindowExposed(form));
+            form->Timer1Timer(form->Timer1);
+        }
+        plain.setText(form_->Edit1->text());
+        // One window is active at a time: each is shot while it is.
+        const auto focus = [focused](TForm1 &form, QWidget *edit) {
+            if (!focused)
+                return true;
+            form.activateWindow();
+            edit->setFocus();
+            return QTest::qWaitFor([edit] { return edit->hasFocus(); });
+        };
+        QVERIFY(focus(*form_, form_->Edit1));
+        const QImage edit = shot(*form_, form_->Edit1);
+        QVERIFY(focus(plainForm, &plain));
+        QCOMPARE(edit, shot(plainForm, &plain));
+        QVERIFY(edit != previous); // the new text is shown
+        previous = edit;
+    }
 }
 
 QTEST_MAIN(WindowTest)
