@@ -45,8 +45,10 @@ export XDG_RUNTIME_DIR=$work/runtime
 unset DBUS_SESSION_BUS_ADDRESS QT_QPA_PLATFORMTHEME QT_STYLE_OVERRIDE
 
 # measure NAME SAVED [PROBE OPTIONS...]: one probe run of NAME in a fresh
-# folder holding SAVED as Save Config.txt (a link; none when SAVED is
-# empty), in the background; its "key value" lines go to $work/NAME.N.
+# card folder (a DCIM folder, as the camera leaves on its card: the Windows
+# program started elsewhere would first ask for the card) holding SAVED as
+# Save Config.txt (a link; none when SAVED is empty), in the background;
+# its "key value" lines go to $work/NAME.N.
 count=0
 measure() {
     local name=$1 saved=$2 command
@@ -61,7 +63,7 @@ measure() {
     esac
     count=$((count + 1))
     local folder=$work/card.$count
-    mkdir "$folder"
+    mkdir "$folder" "$folder/DCIM"
     [ -z "$saved" ] || ln -s "$saved" "$folder/Save Config.txt"
     (cd "$folder" && exec timeout $((idle_seconds + 90)) "$probe" "$@" -- "${command[@]}" \
         >"$work/$name.$count" 2>"$work/$name.$count.err") &
