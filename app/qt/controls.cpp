@@ -3,6 +3,7 @@
 #include "keptpanel.h"
 #include "pictures.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <qdrawutil.h>
 
@@ -54,11 +55,25 @@ TButton::TButton(QWidget *parent, const Design::Control &design)
     });
 }
 
-TEdit::TEdit(QWidget *parent, const Design::Control &design) : QLineEdit(QString::fromUtf8(design.caption))
+InItsOwnFont::InItsOwnFont(const QFont &font) : applicationFont_(QGuiApplication::font())
 {
+    // Qt's own, not QApplication's: that would also drop the fonts a desktop
+    // theme gives each kind of widget, such as the error box's.
+    QGuiApplication::setFont(font);
+}
+
+void InItsOwnFont::Made() const
+{
+    QGuiApplication::setFont(applicationFont_);
+}
+
+TEdit::TEdit(QWidget *parent, const Design::Control &design)
+    : InItsOwnFont(DesignFont(parent, design)), QLineEdit(QString::fromUtf8(design.caption))
+{
+    Made();
     // Its own font before its parent: a line edit lays its text out again in
-    // each font it gets, and made on the window it would first load the
-    // window's font, a size nothing is drawn in.
+    // each font it gets, and made on the window it would first lay it out in
+    // the window's, a size nothing is drawn in.
     setFont(DesignFont(parent, design));
     setParent(parent);
     Place(this, design);

@@ -44,7 +44,22 @@ private:
     TNotifyEvent onClick_;
 };
 
-class TEdit : public QLineEdit, public TObject
+// Makes font the application's font until Made(). A line edit lays its
+// text out as it is made, an empty text too, in the application's font
+// before it takes any other: made so, it loads no face that nothing is
+// drawn in (the application's, DejaVu Sans: half a megabyte at start).
+class InItsOwnFont
+{
+protected:
+    explicit InItsOwnFont(const QFont &font);
+    void Made() const;
+
+private:
+    QFont applicationFont_;
+};
+
+// Made in its own font (InItsOwnFont first among its bases).
+class TEdit : private InItsOwnFont, public QLineEdit, public TObject
 {
 public:
     TEdit(QWidget *parent, const Design::Control &design);

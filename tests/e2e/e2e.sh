@@ -172,6 +172,25 @@ case_outer_frame_in_place() {
     ended
 }
 
+# The font files the program has mapped: a face loaded is its file mapped.
+font_files() {
+    grep -oE '/[^ ]+\.(ttf|ttc|otf|pfb|pcf|pcf\.gz)$' "/proc/$app_pid/maps" | sort -u
+}
+fonts_mapped() { [ -n "$(font_files)" ]; }
+
+case_one_face_loaded() {
+    # Every text of the window is in its own face: a face loaded besides
+    # (the application's default, say) is half a megabyte at start.
+    start
+    main_window
+    wait_until 5 fonts_mapped || fail "no font file mapped"
+    local files
+    files=$(font_files)
+    [ "$(wc -l <<<"$files")" -eq 1 ] || fail "font files mapped: ${files//$'\n'/ }"
+    click "$win" Button2
+    ended
+}
+
 # ---- Keyboard cases ---------------------------------------------------------
 # The rows of keyboard.cases, which the Windows program runs too, and the
 # rows below that need the mouse as well (click:NAME clicks a control),
