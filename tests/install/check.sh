@@ -10,18 +10,12 @@ set -eu
 
 [ $# -eq 1 ] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
 build=$1
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+. "$(dirname "$0")/../lib/checks.sh"
 root=$scratch/root
 prefix=/prefix
 top=$root$prefix
 apps=$top/share/applications
 hicolor=$top/share/icons/hicolor
-status=0
-fail() {
-    echo "FAIL: $*" >&2
-    status=1
-}
 
 if ! DESTDIR=$root cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1; then
     cat "$scratch/install.log" >&2

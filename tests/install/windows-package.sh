@@ -11,13 +11,7 @@ source=$(dirname "$0")/../..
 version=$(sed -n 's/^project(vantrel-setup VERSION \([0-9.]*\) .*/\1/p' "$source/CMakeLists.txt")
 [ -n "$version" ] || { echo "FAIL: no project version in CMakeLists.txt" >&2; exit 1; }
 zip=$build/vantrel-setup-$version-windows-x64.zip
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-status=0
-fail() {
-    echo "FAIL: $*" >&2
-    status=1
-}
+. "$source/tests/lib/checks.sh"
 
 [ -f "$zip" ] || { echo "FAIL: $zip was not made" >&2; exit 1; }
 unzip -tq "$zip" >/dev/null || fail "$zip is damaged"
