@@ -25,7 +25,8 @@ public:
     TLabel(QWidget *parent, const Design::Control &design);
 };
 
-// Drawn from its SVG at the screen's pixel ratio, so it stays sharp at 200 %.
+// Its picture rendered for the screen's pixel ratio (pictures.h), so it
+// stays sharp at 200 %.
 class TImage : public QLabel, public TObject
 {
 public:

@@ -17,8 +17,9 @@ bool StartsGroup(const ControlParent &parent, const Design::Control &design)
     return box->Buttons().empty();
 }
 
-// A radio button's place is its group box's place plus its own.
-Design::Rect OnParent(const ControlParent &parent, const Design::Control &design)
+// Where the control goes on the parent window, in pixels at its dots per
+// inch; a radio button's place is its group box's place plus its own.
+Design::Rect Placed(const ControlParent &parent, const Design::Control &design)
 {
     Design::Rect r = design.bounds;
     if (!design.parent.empty()) {
@@ -26,7 +27,7 @@ Design::Rect OnParent(const ControlParent &parent, const Design::Control &design
         r.left += box.left;
         r.top += box.top;
     }
-    return r;
+    return {parent.Scale(r.left), parent.Scale(r.top), parent.Scale(r.width), parent.Scale(r.height)};
 }
 
 // The font is set without a redraw while the window is still hidden: its
@@ -47,21 +48,20 @@ TWinControl::TWinControl(ControlParent &parent, const Design::Control &design, c
     // Made at its place, with its identifier and font: each call on a
     // window is a round trip to the Wine server.
     const DWORD group = StartsGroup(parent, design) ? WS_GROUP : 0;
-    const Design::Rect r = OnParent(parent, design);
+    const Design::Rect r = Placed(parent, design);
     const int id = parent.NextId();
     handle_ = CreateWindowExW(exStyle, className, Widen(design.caption).c_str(),
-                              WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | group | style, parent.Scale(r.left),
-                              parent.Scale(r.top), parent.Scale(r.width), parent.Scale(r.height), parent.Window(),
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+                              WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | group | style, r.left, r.top, r.width, r.height,
+                              parent.Window(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                              GetModuleHandleW(nullptr), nullptr);
     parent.Register({this, design.name, handle_});
     SetFont(handle_, parent.FontOf(design.fontHeight));
 }
 
 void TWinControl::ScaleTo(int /*dpi*/)
 {
-    const Design::Rect r = OnParent(parent_, design_);
-    SetWindowPos(handle_, nullptr, parent_.Scale(r.left), parent_.Scale(r.top), parent_.Scale(r.width),
-                 parent_.Scale(r.height), SWP_NOZORDER | SWP_NOACTIVATE);
+    const Design::Rect r = Placed(parent_, design_);
+    SetWindowPos(handle_, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
     SetFont(handle_, parent_.FontOf(design_.fontHeight));
 }
 
