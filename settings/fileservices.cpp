@@ -1,5 +1,6 @@
 #include "fileservices.h"
 
+#include <random>
 #include <utility>
 
 namespace {
@@ -22,4 +23,19 @@ bool ReadBack::Matches(std::string bytes, std::string_view content)
 void ReadBack::SetFilter(Filter filter)
 {
     CurrentFilter() = std::move(filter);
+}
+
+bool CreateTemporaryBeside(const std::string &name, const CreateNamed &create)
+{
+    static constexpr std::string_view letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::minstd_rand random{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string temporaryName = "." + name + ".";
+        for (int i = 0; i < 6; ++i)
+            temporaryName += letters[pick(random)];
+        if (!create(temporaryName))
+            return true;
+    }
+    return false;
 }

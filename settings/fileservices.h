@@ -37,6 +37,15 @@ using TakeBytes = std::function<bool(std::string_view bytes)>;
 // device", "There is not enough space on the disk"), nothing on success.
 [[nodiscard]] std::optional<std::string> ReplaceFile(const std::string &name, std::string_view content);
 
+// For the platforms' ReplaceFile: the temporary file's name, the same on
+// both. Makes a new file beside name (same folder, so the rename cannot
+// cross file systems) under a name nobody else uses: "." name "." and six
+// letters or digits, drawn at random. create makes the file of the name it
+// is given and returns false once done, made or failed; true where the
+// name is taken, to be given another. False when name after name was taken.
+using CreateNamed = std::function<bool(const std::string &temporaryName)>;
+[[nodiscard]] bool CreateTemporaryBeside(const std::string &name, const CreateNamed &create);
+
 // Why ReplaceFile failed when the new file, read back from the storage,
 // differed from what was written: a card that drops writes says nothing.
 inline constexpr const char *NotKeptReason =

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <random>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -53,31 +52,65 @@ DWORD RefusalFor(const std::wstring &name)
     return ERROR_SUCCESS;
 }
 
-// A new, empty file beside name (same folder, so the move cannot cross
-// volumes), with a name nobody else uses, opened for writing by this process
-// alone, shared for reading it back and for deleting, so that it can be
-// moved while open. Returns its handle, or INVALID_HANDLE_VALUE with the
-// error set.
-HANDLE CreateTemporaryBeside(const std::wstring &name, std::wstring &temporaryName)
+// The new file, beside the one it is to replace until it is moved over it.
+// Removed when it goes out of scope unless moved: up to the move the old
+// file is untouched, and nothing else is to be left.
+class TemporaryFile
 {
-    static constexpr std::wstring_view letters = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    static std::minstd_rand random{std::random_device{}()};
-    std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporaryName = L"." + name + L".";
-        for (int i = 0; i < 6; ++i)
-            temporaryName += letters[pick(random)];
-        const HANDLE file = ::CreateFileW(temporaryName.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                                          nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file != INVALID_HANDLE_VALUE)
-            return file;
-        const DWORD error = ::GetLastError();
-        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
-            return INVALID_HANDLE_VALUE;
+public:
+    TemporaryFile() = default;
+    ~TemporaryFile()
+    {
+        if (file_ == INVALID_HANDLE_VALUE)
+            return;
+        ::CloseHandle(file_);
+        if (!moved_)
+            ::DeleteFileW(name_.c_str());
     }
-    ::SetLastError(ERROR_FILE_EXISTS);
-    return INVALID_HANDLE_VALUE;
-}
+    TemporaryFile(const TemporaryFile &) = delete;
+    TemporaryFile &operator=(const TemporaryFile &) = delete;
+
+    // Makes it, empty, beside target (as UTF-8), opened for writing by this
+    // process alone, shared for reading it back and for deleting, so that
+    // it can be moved while open. ERROR_SUCCESS or the error.
+    DWORD Create(const std::string &target)
+    {
+        DWORD error = ERROR_SUCCESS;
+        const bool named = CreateTemporaryBeside(target, [&](const std::string &candidate) {
+            std::wstring wideCandidate = Wide(candidate).value_or(L"");
+            file_ = ::CreateFileW(wideCandidate.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (file_ != INVALID_HANDLE_VALUE) {
+                name_ = std::move(wideCandidate);
+                return false;
+            }
+            error = ::GetLastError();
+            return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+        });
+        return named ? error : ERROR_FILE_EXISTS;
+    }
+    [[nodiscard]] HANDLE Get() const { return file_; }
+    [[nodiscard]] const std::wstring &Name() const { return name_; }
+    // Moves it over target, which from then on it is.
+    DWORD MoveOver(const std::wstring &target)
+    {
+        if (!::MoveFileExW(name_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return ::GetLastError();
+        moved_ = true;
+        return ERROR_SUCCESS;
+    }
+    // Closes it; ERROR_SUCCESS or the error.
+    DWORD Close()
+    {
+        const HANDLE file = std::exchange(file_, INVALID_HANDLE_VALUE);
+        return ::CloseHandle(file) ? ERROR_SUCCESS : ::GetLastError();
+    }
+
+private:
+    HANDLE file_ = INVALID_HANDLE_VALUE;
+    std::wstring name_;
+    bool moved_ = false;
+};
 
 // Writes every byte: a short write is continued where it stopped.
 DWORD WriteAll(HANDLE file, std::string_view content)
@@ -151,6 +184,29 @@ DWORD CheckKept(const std::wstring &name, std::string_view content)
     return ReadBack::Matches(std::move(bytes), content) ? ERROR_SUCCESS : NotKept;
 }
 
+// Puts content into the new file and on the storage, and reads it back
+// from there. Every step is checked; the first failure is the one reported.
+DWORD WriteKept(const TemporaryFile &file, std::string_view content)
+{
+    if (const DWORD error = WriteAll(file.Get(), content))
+        return error;
+    if (!::FlushFileBuffers(file.Get()))
+        return ::GetLastError();
+    // Only a file read back whole from the card replaces the old one (see
+    // the Linux layer); read before the move, it changes nothing the card
+    // is given to write.
+    return CheckKept(file.Name(), content);
+}
+
+// Flushes the new file again under its name, once it is in place, and
+// closes it.
+DWORD FlushUnderItsName(TemporaryFile &file)
+{
+    const DWORD error = ::FlushFileBuffers(file.Get()) ? ERROR_SUCCESS : ::GetLastError();
+    const DWORD closeError = file.Close();
+    return error != ERROR_SUCCESS ? error : closeError;
+}
+
 } // namespace
 
 bool FileExists(const std::string &name)
@@ -213,33 +269,15 @@ std::optional<std::string> ReplaceFile(const std::string &name, std::string_view
     // the old file is not held open until then: Windows does not let a move
     // replace a file that is open. How Windows' own FAT driver orders its
     // writes behind these calls cannot be measured here.
-    std::wstring temporaryName;
-    const HANDLE file = CreateTemporaryBeside(*wideName, temporaryName);
-    if (file == INVALID_HANDLE_VALUE)
-        return Reason(::GetLastError());
-    // Every step is checked; the first failure is the one reported.
-    DWORD error = WriteAll(file, content);
-    if (error == ERROR_SUCCESS && !::FlushFileBuffers(file))
-        error = ::GetLastError();
-    // Only a file read back whole from the card replaces the old one (see
-    // the Linux layer); read before the move, it changes nothing the card
-    // is given to write.
-    if (error == ERROR_SUCCESS)
-        error = CheckKept(temporaryName, content);
-    if (error == ERROR_SUCCESS &&
-        !::MoveFileExW(temporaryName.c_str(), wideName->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        error = ::GetLastError();
-    if (error != ERROR_SUCCESS) {
-        ::CloseHandle(file);
-        ::DeleteFileW(temporaryName.c_str()); // the old file is untouched; leave nothing else
+    TemporaryFile file;
+    if (const DWORD error = file.Create(name))
         return Reason(error);
-    }
+    if (const DWORD error = WriteKept(file, content))
+        return Reason(error);
+    if (const DWORD error = file.MoveOver(*wideName))
+        return Reason(error);
     // The new file is in place; from here a failure can only be reported.
-    if (!::FlushFileBuffers(file))
-        error = ::GetLastError();
-    if (!::CloseHandle(file) && error == ERROR_SUCCESS)
-        error = ::GetLastError();
-    if (error != ERROR_SUCCESS)
+    if (const DWORD error = FlushUnderItsName(file))
         return Reason(error);
     return std::nullopt;
 }
