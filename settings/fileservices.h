@@ -46,10 +46,21 @@ using TakeBytes = std::function<bool(std::string_view bytes)>;
 using CreateNamed = std::function<bool(const std::string &temporaryName)>;
 [[nodiscard]] bool CreateTemporaryBeside(const std::string &name, const CreateNamed &create);
 
+// Whether entry is a name CreateTemporaryBeside gives for name: a file of
+// such a name that ReplaceFile did not make is one an earlier write left
+// (the card pulled during it), which ReplaceFile removes once it has
+// replaced name.
+[[nodiscard]] bool IsTemporaryNameOf(const std::string &name, const std::string &entry);
+
 // Why ReplaceFile failed when the new file, read back from the storage,
 // differed from what was written: a card that drops writes says nothing.
 inline constexpr const char *NotKeptReason =
     "the card did not keep what was written (it may be failing or counterfeit)";
+
+// Why ReplaceFile failed on Windows when another program held the file
+// open for longer than the utility waits.
+inline constexpr const char *HeldOpenReason =
+    "it is open in another program; close that program and press the button again";
 
 // The comparison of a new file, as read back from the storage, with what was
 // written to it. Tests set a filter that changes the bytes read, standing

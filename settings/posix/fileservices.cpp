@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -226,6 +227,27 @@ int PutRenameOnStorage(TemporaryFile &file, Descriptor &old)
     return SyncWorkingFolder();
 }
 
+// Removes the files that an earlier write of name left under its temporary
+// names; one that cannot be removed stays. Whether any was removed.
+bool RemoveLeftTemporaries(const std::string &name)
+{
+    DIR *const folder = ::opendir(".");
+    if (folder == nullptr)
+        return false;
+    std::vector<std::string> left;
+    while (const dirent *entry = ::readdir(folder)) {
+        struct stat status = {};
+        // Only a file: a link or a folder of that name is no file of ours.
+        if (IsTemporaryNameOf(name, entry->d_name) && ::lstat(entry->d_name, &status) == 0 && S_ISREG(status.st_mode))
+            left.emplace_back(entry->d_name);
+    }
+    ::closedir(folder);
+    bool removed = false;
+    for (const std::string &entry : left)
+        removed = ::unlink(entry.c_str()) == 0 || removed;
+    return removed;
+}
+
 } // namespace
 
 bool FileExists(const std::string &name)
@@ -280,5 +302,10 @@ std::optional<std::string> ReplaceFile(const std::string &name, std::string_view
     // The new file is in place; from here a failure can only be reported.
     if (const int error = PutRenameOnStorage(file, old))
         return Reason(error);
+    // What an earlier write left when the card was pulled goes now, and its
+    // removal onto the card with the rest; the new file is written whatever
+    // becomes of it.
+    if (RemoveLeftTemporaries(name))
+        (void)SyncWorkingFolder();
     return std::nullopt;
 }
