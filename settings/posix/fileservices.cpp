@@ -235,6 +235,7 @@ bool RemoveLeftTemporaries(const std::string &name)
     if (folder == nullptr)
         return false;
     std::vector<std::string> left;
+    // cppcheck-suppress readdirCalled ; one thread reads the folder (readdir_r is deprecated)
     while (const dirent *entry = ::readdir(folder)) {
         struct stat status = {};
         // Only a file: a link or a folder of that name is no file of ours.
