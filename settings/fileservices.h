@@ -28,10 +28,13 @@ using TakeBytes = std::function<bool(std::string_view bytes)>;
 // the storage (not from the system's cache) and, only if it holds exactly
 // content, renamed over the old one; and then the rename itself is put on
 // the storage (the file synced again under its name and the folder synced;
-// on Windows the move written through and the file flushed again). At every
-// moment, a pull of the storage leaves the old file or the new one. The old
-// file stays byte for byte unless every step succeeds, and no temporary file
-// is left behind. A read-only file, a folder or a symbolic link (on Windows any
+// on Windows the move written through, the file flushed again and the
+// volume's folders flushed). At every moment, a pull of the storage leaves
+// the old file or the new one. The old file stays byte for byte unless every
+// step succeeds, and no temporary file is left behind; one that an earlier
+// write left is removed once name is replaced. On Windows a step that
+// another program's hold on a file makes fail is tried again for about two
+// seconds in all, and then fails with HeldOpenReason. A read-only file, a folder or a symbolic link (on Windows any
 // reparse point) of that name is never replaced. Returns the system's
 // reason for a failure without a closing period ("No space left on
 // device", "There is not enough space on the disk"), nothing on success.
