@@ -190,7 +190,7 @@ windows-test: deps $(WINDOWS_BUILD)/CMakeCache.txt
 # controls (app/windows/), no Qt, in build-windows/app.
 .PHONY: windows windows-e2e
 windows: deps $(WINDOWS_BUILD)/CMakeCache.txt
-	cmake --build $(WINDOWS_BUILD) --target vantrel-setup -j $(JOBS)
+	cmake --build $(WINDOWS_BUILD) --target vantrel-setup hold-open -j $(JOBS)
 	@size=$$(stat -c %s $(WINDOWS_BUILD)/app/vantrel-setup.exe); echo "vantrel-setup.exe: $$size bytes"; \
 		[ "$$size" -le 1048576 ] || { echo "vantrel-setup.exe is larger than 1 MiB" >&2; exit 1; }
 

@@ -1,8 +1,13 @@
 #include "fileservices.h"
 
+#include <algorithm>
+#include <random>
 #include <utility>
 
 namespace {
+
+constexpr std::string_view TemporaryLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t TemporaryLetterCount = 6;
 
 ReadBack::Filter &CurrentFilter()
 {
@@ -22,4 +27,26 @@ bool ReadBack::Matches(std::string bytes, std::string_view content)
 void ReadBack::SetFilter(Filter filter)
 {
     CurrentFilter() = std::move(filter);
+}
+
+bool CreateTemporaryBeside(const std::string &name, const CreateNamed &create)
+{
+    static std::minstd_rand random{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, TemporaryLetters.size() - 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string temporaryName = "." + name + ".";
+        for (std::size_t i = 0; i < TemporaryLetterCount; ++i)
+            temporaryName += TemporaryLetters[pick(random)];
+        if (!create(temporaryName))
+            return true;
+    }
+    return false;
+}
+
+bool IsTemporaryNameOf(const std::string &name, const std::string &entry)
+{
+    const std::string start = "." + name + ".";
+    return entry.size() == start.size() + TemporaryLetterCount && entry.starts_with(start) &&
+           std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(start.size()), entry.end(),
+                       [](char c) { return TemporaryLetters.find(c) != std::string_view::npos; });
 }

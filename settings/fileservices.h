@@ -28,19 +28,42 @@ using TakeBytes = std::function<bool(std::string_view bytes)>;
 // the storage (not from the system's cache) and, only if it holds exactly
 // content, renamed over the old one; and then the rename itself is put on
 // the storage (the file synced again under its name and the folder synced;
-// on Windows the move written through and the file flushed again). At every
-// moment, a pull of the storage leaves the old file or the new one. The old
-// file stays byte for byte unless every step succeeds, and no temporary file
-// is left behind. A read-only file, a folder or a symbolic link (on Windows any
+// on Windows the move written through, the file flushed again and the
+// volume's folders flushed). At every moment, a pull of the storage leaves
+// the old file or the new one. The old file stays byte for byte unless every
+// step succeeds, and no temporary file is left behind; one that an earlier
+// write left is removed once name is replaced. On Windows a step that
+// another program's hold on a file makes fail is tried again for about two
+// seconds in all, and then fails with HeldOpenReason. A read-only file, a folder or a symbolic link (on Windows any
 // reparse point) of that name is never replaced. Returns the system's
 // reason for a failure without a closing period ("No space left on
 // device", "There is not enough space on the disk"), nothing on success.
 [[nodiscard]] std::optional<std::string> ReplaceFile(const std::string &name, std::string_view content);
 
+// For the platforms' ReplaceFile: the temporary file's name, the same on
+// both. Makes a new file beside name (same folder, so the rename cannot
+// cross file systems) under a name nobody else uses: "." name "." and six
+// letters or digits, drawn at random. create makes the file of the name it
+// is given and returns false once done, made or failed; true where the
+// name is taken, to be given another. False when name after name was taken.
+using CreateNamed = std::function<bool(const std::string &temporaryName)>;
+[[nodiscard]] bool CreateTemporaryBeside(const std::string &name, const CreateNamed &create);
+
+// Whether entry is a name CreateTemporaryBeside gives for name: a file of
+// such a name that ReplaceFile did not make is one an earlier write left
+// (the card pulled during it), which ReplaceFile removes once it has
+// replaced name.
+[[nodiscard]] bool IsTemporaryNameOf(const std::string &name, const std::string &entry);
+
 // Why ReplaceFile failed when the new file, read back from the storage,
 // differed from what was written: a card that drops writes says nothing.
 inline constexpr const char *NotKeptReason =
     "the card did not keep what was written (it may be failing or counterfeit)";
+
+// Why ReplaceFile failed on Windows when another program held the file
+// open for longer than the utility waits.
+inline constexpr const char *HeldOpenReason =
+    "it is open in another program; close that program and press the button again";
 
 // The comparison of a new file, as read back from the storage, with what was
 // written to it. Tests set a filter that changes the bytes read, standing

@@ -3,10 +3,10 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <random>
 #include <utility>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,6 +32,12 @@ public:
 
     [[nodiscard]] bool IsOpen() const { return fd_ >= 0; }
     [[nodiscard]] int Get() const { return fd_; }
+    // Closes the descriptor held, if any, and holds fd instead.
+    void Reset(int fd)
+    {
+        (void)Close();
+        fd_ = fd;
+    }
     // Closes it; returns the error close gave, or 0.
     int Close()
     {
@@ -44,6 +50,58 @@ public:
 
 private:
     int fd_;
+};
+
+// The new file, beside the one it is to replace until it is renamed over
+// it. Removed when it goes out of scope unless renamed: up to the rename the
+// old file is untouched, and nothing else is to be left.
+class TemporaryFile
+{
+public:
+    TemporaryFile() = default;
+    ~TemporaryFile()
+    {
+        if (name_.empty() || renamed_)
+            return;
+        (void)file_.Close();
+        ::unlink(name_.c_str());
+    }
+    TemporaryFile(const TemporaryFile &) = delete;
+    TemporaryFile &operator=(const TemporaryFile &) = delete;
+
+    // Makes it, empty and open for writing, beside target; 0 or errno.
+    int Create(const std::string &target)
+    {
+        int error = 0;
+        const bool named = CreateTemporaryBeside(target, [&](const std::string &candidate) {
+            const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            if (fd >= 0) {
+                file_.Reset(fd);
+                name_ = candidate;
+                return false;
+            }
+            error = errno;
+            return error == EEXIST;
+        });
+        return named ? error : EEXIST;
+    }
+    [[nodiscard]] int Get() const { return file_.Get(); }
+    [[nodiscard]] const std::string &Name() const { return name_; }
+    // Renames it over target, which from then on it is; 0 or errno.
+    int RenameOver(const std::string &target)
+    {
+        if (::rename(name_.c_str(), target.c_str()) != 0)
+            return errno;
+        renamed_ = true;
+        return 0;
+    }
+    // Closes it; returns the error close gave, or 0.
+    int Close() { return file_.Close(); }
+
+private:
+    Descriptor file_{-1};
+    std::string name_;
+    bool renamed_ = false;
 };
 
 // Why name must not be replaced, or 0. A symbolic link is refused rather
@@ -59,26 +117,6 @@ int RefusalFor(const std::string &name)
     if (S_ISLNK(status.st_mode) || (status.st_mode & S_IWUSR) == 0)
         return EACCES;
     return ::access(name.c_str(), W_OK) == 0 ? 0 : errno;
-}
-
-// A new, empty file beside name (same folder, so the rename cannot cross
-// file systems), with a name nobody else uses. Returns its descriptor, or -1
-// with errno set.
-int CreateTemporaryBeside(const std::string &name, std::string &temporaryName)
-{
-    static constexpr std::string_view letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    static std::minstd_rand random{std::random_device{}()};
-    std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporaryName = "." + name + ".";
-        for (int i = 0; i < 6; ++i)
-            temporaryName += letters[pick(random)];
-        const int fd = ::open(temporaryName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    errno = EEXIST;
-    return -1;
 }
 
 // Writes every byte: a short write is continued where it stopped.
@@ -144,6 +182,73 @@ int SyncWorkingFolder()
     return error == EINVAL ? 0 : error;
 }
 
+// Puts content into the new file and on the storage, and reads it back
+// from there. Every step is checked; the first failure is the one reported.
+int WriteKept(const TemporaryFile &file, std::string_view content)
+{
+    if (const int error = WriteAll(file.Get(), content))
+        return error;
+    if (::fsync(file.Get()) != 0)
+        return errno;
+    // A card that drops writes (a fake capacity, worn-out blocks) reports no
+    // error: only what it gives back shows it, so only a file read back
+    // whole replaces the old one. Read before the rename, the check changes
+    // nothing the card is given to write.
+    return CheckKept(file.Get(), file.Name(), content);
+}
+
+// Puts the rename on the storage, once the new file is in place. vfat's
+// rename writes no folder entry under the new name: it only marks the file
+// as needing one, which a sync of the file writes. A sync of the folder
+// writes the rest of the rename: the temporary name's entry removed and,
+// for a name that is new, an entry for it that names no data yet. The order
+// of the two decides what a pull between them leaves on the card.
+int PutRenameOnStorage(TemporaryFile &file, Descriptor &old)
+{
+    if (old.IsOpen()) {
+        // Over an old file, the folder first: the temporary name goes while
+        // the old entry still names the old clusters, still allocated. The
+        // other way round both names would name the new clusters for a
+        // moment, and a disk check keeps only one of two such files.
+        if (const int error = SyncWorkingFolder())
+            return error;
+    }
+    // For a name that is new, the file first: the folder first would put
+    // an empty file of that name on the card.
+    if (::fsync(file.Get()) != 0)
+        return errno;
+    if (const int error = file.Close())
+        return error;
+    // Now the old clusters may go. The folder's sync puts on the card what
+    // is left: the table freeing them, and for a name that is new, the
+    // temporary name's entry removed, so that a pull from here on leaves
+    // the card as a clean unmount would.
+    (void)old.Close();
+    return SyncWorkingFolder();
+}
+
+// Removes the files that an earlier write of name left under its temporary
+// names; one that cannot be removed stays. Whether any was removed.
+bool RemoveLeftTemporaries(const std::string &name)
+{
+    DIR *const folder = ::opendir(".");
+    if (folder == nullptr)
+        return false;
+    std::vector<std::string> left;
+    // cppcheck-suppress readdirCalled ; one thread reads the folder (readdir_r is deprecated)
+    while (const dirent *entry = ::readdir(folder)) {
+        struct stat status = {};
+        // Only a file: a link or a folder of that name is no file of ours.
+        if (IsTemporaryNameOf(name, entry->d_name) && ::lstat(entry->d_name, &status) == 0 && S_ISREG(status.st_mode))
+            left.emplace_back(entry->d_name);
+    }
+    ::closedir(folder);
+    bool removed = false;
+    for (const std::string &entry : left)
+        removed = ::unlink(entry.c_str()) == 0 || removed;
+    return removed;
+}
+
 } // namespace
 
 bool FileExists(const std::string &name)
@@ -188,55 +293,20 @@ std::optional<std::string> ReplaceFile(const std::string &name, std::string_view
     if (!old.IsOpen() && errno != ENOENT)
         return Reason(errno);
 
-    std::string temporaryName;
-    Descriptor file(CreateTemporaryBeside(name, temporaryName));
-    if (!file.IsOpen())
-        return Reason(errno);
-    // Every step is checked; the first failure is the one reported.
-    int error = WriteAll(file.Get(), content);
-    if (error == 0 && ::fsync(file.Get()) != 0)
-        error = errno;
-    // A card that drops writes (a fake capacity, worn-out blocks) reports no
-    // error: only what it gives back shows it, so only a file read back
-    // whole replaces the old one. Read before the rename, the check changes
-    // nothing the card is given to write.
-    if (error == 0)
-        error = CheckKept(file.Get(), temporaryName, content);
-    if (error == 0 && ::rename(temporaryName.c_str(), name.c_str()) != 0)
-        error = errno;
-    if (error != 0) {
-        file.Close();
-        ::unlink(temporaryName.c_str()); // the old file is untouched; leave nothing else
+    TemporaryFile file;
+    if (const int error = file.Create(name))
         return Reason(error);
-    }
+    if (const int error = WriteKept(file, content))
+        return Reason(error);
+    if (const int error = file.RenameOver(name))
+        return Reason(error);
     // The new file is in place; from here a failure can only be reported.
-    // vfat's rename writes no folder entry under the new name: it only
-    // marks the file as needing one, which a sync of the file writes. A sync
-    // of the folder writes the rest of the rename: the temporary name's
-    // entry removed and, for a name that is new, an entry for it that names
-    // no data yet. The order of the two decides what a pull between them
-    // leaves on the card.
-    if (old.IsOpen()) {
-        // Over an old file, the folder first: the temporary name goes while
-        // the old entry still names the old clusters, still allocated. The
-        // other way round both names would name the new clusters for a
-        // moment, and a disk check keeps only one of two such files.
-        error = SyncWorkingFolder();
-    }
-    // For a name that is new, the file first: the folder first would put
-    // an empty file of that name on the card.
-    if (error == 0 && ::fsync(file.Get()) != 0)
-        error = errno;
-    if (const int closeError = file.Close(); error == 0)
-        error = closeError;
-    // Now the old clusters may go. The folder's sync puts on the card what
-    // is left: the table freeing them, and for a name that is new, the
-    // temporary name's entry removed, so that a pull from here on leaves
-    // the card as a clean unmount would.
-    (void)old.Close();
-    if (error == 0)
-        error = SyncWorkingFolder();
-    if (error != 0)
+    if (const int error = PutRenameOnStorage(file, old))
         return Reason(error);
+    // What an earlier write left when the card was pulled goes now, and its
+    // removal onto the card with the rest; the new file is written whatever
+    // becomes of it.
+    if (RemoveLeftTemporaries(name))
+        (void)SyncWorkingFolder();
     return std::nullopt;
 }

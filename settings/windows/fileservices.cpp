@@ -1,11 +1,13 @@
 #include "fileservices.h"
 
+#include "heldfile.h"
 #include "systemerror.h"
 #include "widetext.h"
 
 #include <algorithm>
 #include <array>
-#include <random>
+#include <cstddef>
+#include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -26,10 +28,15 @@ constexpr DWORD DirectoryNotSupported = 336;
 // application's own code (bit 29 set), which no system error has.
 constexpr DWORD NotKept = 0x20000001;
 
-// Why a write failed: the system's message, or for NotKept the utility's own.
+// Why a write failed: the system's message, or for NotKept and StillHeld
+// the utility's own.
 std::string Reason(DWORD error)
 {
-    return error == NotKept ? NotKeptReason : SystemErrorText(error);
+    if (error == NotKept)
+        return NotKeptReason;
+    if (error == StillHeld)
+        return HeldOpenReason;
+    return SystemErrorText(error);
 }
 
 // Why name must not be replaced, or ERROR_SUCCESS. A reparse point (a
@@ -53,31 +60,78 @@ DWORD RefusalFor(const std::wstring &name)
     return ERROR_SUCCESS;
 }
 
-// A new, empty file beside name (same folder, so the move cannot cross
-// volumes), with a name nobody else uses, opened for writing by this process
-// alone, shared for reading it back and for deleting, so that it can be
-// moved while open. Returns its handle, or INVALID_HANDLE_VALUE with the
-// error set.
-HANDLE CreateTemporaryBeside(const std::wstring &name, std::wstring &temporaryName)
+// The new file, beside the one it is to replace until it is moved over it.
+// Removed when it goes out of scope unless moved: up to the move the old
+// file is untouched, and nothing else is to be left.
+class TemporaryFile
 {
-    static constexpr std::wstring_view letters = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    static std::minstd_rand random{std::random_device{}()};
-    std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temporaryName = L"." + name + L".";
-        for (int i = 0; i < 6; ++i)
-            temporaryName += letters[pick(random)];
-        const HANDLE file = ::CreateFileW(temporaryName.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                                          nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file != INVALID_HANDLE_VALUE)
-            return file;
-        const DWORD error = ::GetLastError();
-        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
-            return INVALID_HANDLE_VALUE;
+public:
+    TemporaryFile() = default;
+    ~TemporaryFile()
+    {
+        if (file_ == INVALID_HANDLE_VALUE)
+            return;
+        // Removed through this handle, which no other program's can hold up:
+        // the name goes when the last handle to it is closed.
+        if (!moved_) {
+            FILE_DISPOSITION_INFO remove{TRUE};
+            (void)::SetFileInformationByHandle(file_, FileDispositionInfo, &remove, sizeof remove);
+        }
+        ::CloseHandle(file_);
     }
-    ::SetLastError(ERROR_FILE_EXISTS);
-    return INVALID_HANDLE_VALUE;
-}
+    TemporaryFile(const TemporaryFile &) = delete;
+    TemporaryFile &operator=(const TemporaryFile &) = delete;
+
+    // Makes it, empty, beside target (as UTF-8), opened for writing through
+    // to the storage and with DELETE access, so that it is moved or removed
+    // through this handle. Shared for reading alone (it is read back): no
+    // other program can move or delete it meanwhile, nor open it in a way
+    // that would hold up its move. ERROR_SUCCESS or the error; Name() is
+    // the name last tried either way.
+    DWORD Create(const std::string &target)
+    {
+        DWORD error = ERROR_SUCCESS;
+        const bool named = CreateTemporaryBeside(target, [&](const std::string &candidate) {
+            name_ = Wide(candidate).value_or(L"");
+            file_ = ::CreateFileW(name_.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
+            if (file_ != INVALID_HANDLE_VALUE)
+                return false;
+            error = ::GetLastError();
+            return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS;
+        });
+        return named ? error : ERROR_FILE_EXISTS;
+    }
+    [[nodiscard]] HANDLE Get() const { return file_; }
+    [[nodiscard]] const std::wstring &Name() const { return name_; }
+    // Moves it over target, a bare name in the same folder, which from then
+    // on it is: a rename through this handle, written through as it is.
+    DWORD MoveOver(const std::wstring &target)
+    {
+        const std::size_t nameBytes = target.size() * sizeof(wchar_t);
+        std::vector<std::byte> buffer(offsetof(FILE_RENAME_INFO, FileName) + nameBytes + sizeof(wchar_t));
+        auto *const rename = reinterpret_cast<FILE_RENAME_INFO *>(buffer.data());
+        rename->ReplaceIfExists = TRUE;
+        rename->RootDirectory = nullptr; // a bare name: within the file's own folder
+        rename->FileNameLength = static_cast<DWORD>(nameBytes);
+        std::memcpy(rename->FileName, target.c_str(), nameBytes + sizeof(wchar_t));
+        if (!::SetFileInformationByHandle(file_, FileRenameInfo, rename, static_cast<DWORD>(buffer.size())))
+            return ::GetLastError();
+        moved_ = true;
+        return ERROR_SUCCESS;
+    }
+    // Closes it; ERROR_SUCCESS or the error.
+    DWORD Close()
+    {
+        const HANDLE file = std::exchange(file_, INVALID_HANDLE_VALUE);
+        return ::CloseHandle(file) ? ERROR_SUCCESS : ::GetLastError();
+    }
+
+private:
+    HANDLE file_ = INVALID_HANDLE_VALUE;
+    std::wstring name_;
+    bool moved_ = false;
+};
 
 // Writes every byte: a short write is continued where it stopped.
 DWORD WriteAll(HANDLE file, std::string_view content)
@@ -151,6 +205,75 @@ DWORD CheckKept(const std::wstring &name, std::string_view content)
     return ReadBack::Matches(std::move(bytes), content) ? ERROR_SUCCESS : NotKept;
 }
 
+// Puts content into the new file and on the storage, and reads it back
+// from there. Every step is checked; the first failure is the one reported.
+DWORD WriteKept(const TemporaryFile &file, std::string_view content)
+{
+    if (const DWORD error = WriteAll(file.Get(), content))
+        return error;
+    if (!::FlushFileBuffers(file.Get()))
+        return ::GetLastError();
+    // Only a file read back whole from the card replaces the old one (see
+    // the Linux layer); read before the move, it changes nothing the card
+    // is given to write.
+    return CheckKept(file.Name(), content);
+}
+
+// Flushes the new file again under its name, once it is in place, and
+// closes it.
+DWORD FlushUnderItsName(TemporaryFile &file)
+{
+    const DWORD error = ::FlushFileBuffers(file.Get()) ? ERROR_SUCCESS : ::GetLastError();
+    const DWORD closeError = file.Close();
+    return error != ERROR_SUCCESS ? error : closeError;
+}
+
+// Flushes the folders and the allocation table of the volume the working
+// folder is on, through a handle to its root folder: on FAT, the flush of a
+// root folder flushes the whole volume's, and needs no administrator's
+// rights (a handle to the volume itself would); the flush of any other
+// folder flushes nothing. A root this user may not open for writing (the
+// system disk's, on NTFS; a card has no rights) is left as it is: the
+// files' own flushes stand.
+DWORD FlushVolumeFolders()
+{
+    std::array<wchar_t, MAX_PATH + 1> root{};
+    if (!::GetVolumePathNameW(L".", root.data(), static_cast<DWORD>(root.size())))
+        return ::GetLastError();
+    const HANDLE folder =
+        ::CreateFileW(root.data(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (folder == INVALID_HANDLE_VALUE)
+        return ERROR_SUCCESS;
+    DWORD error = ::FlushFileBuffers(folder) ? ERROR_SUCCESS : ::GetLastError();
+    ::CloseHandle(folder);
+    // A file system that cannot flush a folder: no failure of the write.
+    if (error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED)
+        error = ERROR_SUCCESS;
+    return error;
+}
+
+// Removes the files that an earlier write of name left under its temporary
+// names; one that cannot be removed stays. Whether any was removed.
+bool RemoveLeftTemporaries(const std::string &name)
+{
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = ::FindFirstFileW(L"*", &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+    std::vector<std::wstring> left;
+    do {
+        const DWORD notAFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+        if ((found.dwFileAttributes & notAFile) == 0 && IsTemporaryNameOf(name, Utf8(found.cFileName)))
+            left.emplace_back(found.cFileName);
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    bool removed = false;
+    for (const std::wstring &entry : left)
+        removed = ::DeleteFileW(entry.c_str()) || removed;
+    return removed;
+}
+
 } // namespace
 
 bool FileExists(const std::string &name)
@@ -203,43 +326,44 @@ std::optional<std::string> ReplaceFile(const std::string &name, std::string_view
 
     // The same steps in the same order as on Linux, where a card's FAT was
     // seen to need them: the new file flushed, moved over the old one, and
-    // flushed again under its new name. What Windows documents of them:
-    // FlushFileBuffers writes all of the file's buffered data to the device;
-    // MOVEFILE_WRITE_THROUGH makes MoveFileExW return only once the move is
-    // on the disk, a promise its documentation spells out only for a move
-    // done as copy and delete, which a rename within one folder is not. The
-    // second flush, on the handle kept open across the move, is the nearest
-    // Windows has to syncing the file under its new name. Unlike on Linux
-    // the old file is not held open until then: Windows does not let a move
-    // replace a file that is open. How Windows' own FAT driver orders its
-    // writes behind these calls cannot be measured here.
-    std::wstring temporaryName;
-    const HANDLE file = CreateTemporaryBeside(*wideName, temporaryName);
-    if (file == INVALID_HANDLE_VALUE)
-        return Reason(::GetLastError());
-    // Every step is checked; the first failure is the one reported.
-    DWORD error = WriteAll(file, content);
-    if (error == ERROR_SUCCESS && !::FlushFileBuffers(file))
-        error = ::GetLastError();
-    // Only a file read back whole from the card replaces the old one (see
-    // the Linux layer); read before the move, it changes nothing the card
-    // is given to write.
-    if (error == ERROR_SUCCESS)
-        error = CheckKept(temporaryName, content);
-    if (error == ERROR_SUCCESS &&
-        !::MoveFileExW(temporaryName.c_str(), wideName->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        error = ::GetLastError();
-    if (error != ERROR_SUCCESS) {
-        ::CloseHandle(file);
-        ::DeleteFileW(temporaryName.c_str()); // the old file is untouched; leave nothing else
+    // flushed again under its new name; then the volume's folders and FAT.
+    // What Windows documents of them: FlushFileBuffers writes all of the
+    // file's buffered data to the device. The move is a rename through the
+    // new file's own handle, opened write-through: Windows' FAT driver then
+    // writes the rename's folder entries and FAT pages through, in order
+    // (the entries before the FAT that frees the old clusters), where
+    // MoveFileExW would rename through a handle of its own, not written
+    // through (MOVEFILE_WRITE_THROUGH is documented only for a move done as
+    // copy and delete). The second flush, on the handle kept open across the
+    // move, is the nearest Windows has to syncing the file under its new
+    // name. Unlike on Linux the old file is not held open until then:
+    // Windows does not let a move replace a file that is open. What this
+    // cannot promise: that driver writes the new entry and marks the old
+    // one deleted but never rewrites an entry in place, so a card that
+    // tears a folder's page in a pull can still lose the name or show it
+    // twice, where Linux's vfat leaves one or the other. How the driver
+    // orders its writes cannot be measured here.
+    //
+    // A step that another program's hold on a file makes fail is tried
+    // again for a while (see heldfile.h), the whole replace sharing one wait.
+    Patience patience;
+    TemporaryFile file;
+    // The name it tried last: a hold is on that one.
+    if (const DWORD error = patience.Try(file.Name(), [&] { return file.Create(name); }))
         return Reason(error);
-    }
+    if (const DWORD error = WriteKept(file, content))
+        return Reason(error);
+    if (const DWORD error = patience.Try(*wideName, [&] { return file.MoveOver(*wideName); }))
+        return Reason(error);
     // The new file is in place; from here a failure can only be reported.
-    if (!::FlushFileBuffers(file))
-        error = ::GetLastError();
-    if (!::CloseHandle(file) && error == ERROR_SUCCESS)
-        error = ::GetLastError();
-    if (error != ERROR_SUCCESS)
+    if (const DWORD error = FlushUnderItsName(file))
         return Reason(error);
+    if (const DWORD error = FlushVolumeFolders())
+        return Reason(error);
+    // What an earlier write left when the card was pulled goes now, and its
+    // removal onto the card with the rest; the new file is written whatever
+    // becomes of it.
+    if (RemoveLeftTemporaries(name))
+        (void)FlushVolumeFolders();
     return std::nullopt;
 }

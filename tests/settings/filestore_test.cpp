@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -80,6 +81,31 @@ TEST_F(WriteWholeFileTest, WhoeverRunsReadOnlyFileIsLeftAsItWas)
     EXPECT_EQ(ReadAll("usercfg.txt"), "old content, longer than the new");
     EXPECT_EQ(ReadAll("Save Config.txt").size(), 60U);
     EXPECT_EQ(Entries(), (std::vector<std::string>{"Save Config.txt", "usercfg.txt"}));
+}
+
+// A temporary file that a pull of the card left during an earlier write
+// goes at the next write of its file that succeeds; names that only look
+// like one (other length, other letters, another file's) and a folder of
+// such a name stay, and so does the temporary of a file not written.
+TEST_F(WriteWholeFileTest, TemporaryFilesLeftByAnEarlierWriteGoWhenTheirFileIsWritten)
+{
+    const std::vector<std::string> others = {
+        ".Save Config.txt.abc12", ".Save Config.txt.abc1234", ".Save Config.txt.abc-12",
+        "Save Config.txt.abc123", ".Save Config.txt-abc123",  ".usercfg.txt.Q7z0Aa",
+    };
+    for (const std::string &name : others)
+        WriteRaw(name.c_str(), "not ours to remove");
+    ASSERT_TRUE(std::filesystem::create_directory(".Save Config.txt.Folder"));
+    WriteRaw(".Save Config.txt.Zz0912", "VideoSize=0");
+    // usercfg.txt is not written (a folder has its name): its own stays.
+    ASSERT_TRUE(std::filesystem::create_directory("usercfg.txt"));
+
+    EXPECT_EQ(FailureOfWritingBoth(), "Cannot write usercfg.txt: " + FolderReason());
+    std::vector<std::string> expected = others;
+    expected.insert(expected.end(), {".Save Config.txt.Folder", "Save Config.txt", "usercfg.txt"});
+    std::ranges::sort(expected);
+    EXPECT_EQ(Entries(), expected);
+    EXPECT_EQ(ReadAll(".usercfg.txt.Q7z0Aa"), "not ours to remove");
 }
 
 // Sets what the read-back of each new file finds, for the lifetime of the

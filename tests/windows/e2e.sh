@@ -188,6 +188,78 @@ case_full_card_keeps_old_files() {
     entries_are "Save Config.txt" usercfg.txt video.mp4
 }
 
+# ---- Another program holds a file open -------------------------------------
+# hold-open.exe (hold-open.cpp, built beside the program) holds usercfg.txt
+# open on the card as a virus scanner or an editor does: for reading,
+# sharing reading and writing but not delete access, for the milliseconds
+# given. Started once the window is up, and waited for until it holds.
+
+holder=
+hold_usercfg() {
+    local hold_open
+    hold_open=$(dirname "$program")/../tests/windows/hold-open.exe
+    [ -f "$hold_open" ] || fail "no $hold_open (make windows builds it)"
+    (cd "$card" && exec wine "$hold_open" usercfg.txt "$1" >"$scratch/holder" 2>>"$work/stderr") &
+    holder=$!
+    pids+=("$holder")
+    wait_until 30 grep -q '^held' "$scratch/holder" || fail "hold-open.exe did not open usercfg.txt"
+}
+holding() { ! grep -q '^let go' "$scratch/holder"; }
+
+# Milliseconds since the epoch, without starting a process.
+now_ms() { printf -v "$1" '%s' "$((${EPOCHREALTIME//[!0-9]/} / 1000))"; }
+
+# Held for 1.5 s from just before Return: the write waits for it, and the
+# window closes with both files new.
+case_brief_hold_costs_nothing() {
+    local before
+    put usercfg.txt 'old camera settings'
+    now before
+    start
+    focus_window "^$first_start\$"
+    main=$win
+    hold_usercfg 1500
+    key "$main" Return
+    holding || fail "the hold ended before Return"
+    ended
+    config_is_since "$before" "$defaults"
+    bytes_are "Save Config.txt" "$defaults"
+    entries_are "Save Config.txt" usercfg.txt
+}
+
+# Held for 25 s: the box comes within 10 s, but only once the write has
+# waited its two seconds for the holder (what it says, the settings tests
+# check); usercfg.txt keeps its old bytes, Save Config.txt is written and
+# the window stays open. Once the holder has let go, Return writes both.
+case_long_hold_is_named() {
+    local before pressed shown
+    put usercfg.txt 'old camera settings'
+    start
+    focus_window "^$first_start\$"
+    main=$win
+    hold_usercfg 25000
+    now_ms pressed
+    key "$main" Return
+    error_box
+    now_ms shown
+    [ $((shown - pressed)) -ge 2000 ] || fail "the box came after $((shown - pressed)) ms, without waiting"
+    [ $((shown - pressed)) -le 10000 ] || fail "the box came after $((shown - pressed)) ms"
+    key "$win" Return
+    window_closed "$box_title" 20
+    app_ended && fail "the program ended"
+    bytes_are usercfg.txt 'old camera settings'
+    bytes_are "Save Config.txt" "$defaults"
+    entries_are "Save Config.txt" usercfg.txt
+    holding || fail "the hold ended before the box"
+    kill "$holder"
+    wait "$holder" 2>/dev/null || true
+    now before
+    key "$main" Return
+    ended
+    config_is_since "$before" "$defaults"
+    entries_are "Save Config.txt" usercfg.txt
+}
+
 # ---- Started elsewhere than on the card -------------------------------------
 # The card is E:, a removable drive. Started in a folder of a fixed disk that
 # holds none of the camera's files, the program first asks for the card's

@@ -3,6 +3,7 @@
 
 #include "errors.h"
 #include "filestore.h"
+#include "heldopen.h"
 #include "savedselections.h"
 #include "systemtext.h"
 #include "workingfolder.h"
@@ -16,28 +17,6 @@ namespace {
 
 using WriteWholeFileTest = InTemporaryFolder;
 using SavedSelectionsFile = InTemporaryFolder;
-
-// Opens name the way another program may hold it open; what the others
-// may do meanwhile is in sharing.
-class HeldOpen
-{
-public:
-    HeldOpen(const wchar_t *name, DWORD access, DWORD sharing)
-        : handle_(::CreateFileW(name, access, sharing, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))
-    {}
-    ~HeldOpen()
-    {
-        if (IsOpen())
-            ::CloseHandle(handle_);
-    }
-    HeldOpen(const HeldOpen &) = delete;
-    HeldOpen &operator=(const HeldOpen &) = delete;
-
-    [[nodiscard]] bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE handle_;
-};
 
 bool IsReparsePoint(const wchar_t *name)
 {
@@ -69,29 +48,6 @@ TEST_F(WriteWholeFileTest, SymbolicLinksAreLeftAsTheyAre)
     EXPECT_TRUE(IsReparsePoint(L"Save Config.txt"));
     EXPECT_EQ(Entries(), (std::vector<std::string>{"Save Config.txt", "usercfg.txt"}));
     EXPECT_EQ(EntriesOf(home.Path()), std::vector<std::string>{"notes.txt"});
-}
-
-// A file another program holds open cannot be replaced: the failure is
-// reported, the old file keeps its bytes and the temporary file is removed.
-TEST_F(WriteWholeFileTest, FileHeldOpenIsLeftAsItWas)
-{
-    WriteRaw("usercfg.txt", "old content, longer than the new");
-    {
-        const HeldOpen other(L"usercfg.txt", GENERIC_READ, FILE_SHARE_READ);
-        ASSERT_TRUE(other.IsOpen());
-        const auto failure = WriteWholeFile("usercfg.txt", "new");
-        ASSERT_TRUE(failure.has_value()) << "the failure went unreported";
-        const std::string start = "Cannot write usercfg.txt: ";
-        EXPECT_TRUE(failure->Message() == start + SystemText(ERROR_ACCESS_DENIED) ||
-                    failure->Message() == start + SystemText(ERROR_SHARING_VIOLATION))
-            << failure->Message();
-        EXPECT_EQ(ReadAll("usercfg.txt"), "old content, longer than the new");
-        EXPECT_EQ(Entries(), std::vector<std::string>{"usercfg.txt"});
-    }
-    // Once the other program lets go, the same call replaces it.
-    EXPECT_EQ(WriteWholeFile("usercfg.txt", "new"), std::nullopt);
-    EXPECT_EQ(ReadAll("usercfg.txt"), "new");
-    EXPECT_EQ(Entries(), std::vector<std::string>{"usercfg.txt"});
 }
 
 // Held open by another program that lets others read and write it, the
