@@ -223,6 +223,9 @@ void TForm1::FormCreate(TObject * /*Sender*/)
 
 void TForm1::LoadSavedSelections()
 {
+    // A card pulled while the files were written may hold the new file
+    // whole under its temporary name only: in place, its choices are loaded.
+    CompleteInterruptedWrites();
     const std::optional<StringList> lines = ReadSavedSelectionsFile();
     if (!lines)
         return;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The operating system's file calls the utility uses, on bare names in the
 // working folder. Each platform has its own implementation (posix/, windows/);
@@ -54,6 +55,10 @@ using CreateNamed = std::function<bool(const std::string &temporaryName)>;
 // (the card pulled during it), which ReplaceFile removes once it has
 // replaced name.
 [[nodiscard]] bool IsTemporaryNameOf(const std::string &name, const std::string &entry);
+
+// The files in the working folder under such names for name, as the
+// folder lists them; a link or a folder of such a name is none.
+[[nodiscard]] std::vector<std::string> LeftTemporariesOf(const std::string &name);
 
 // Why ReplaceFile failed when the new file, read back from the storage,
 // differed from what was written: a card that drops writes says nothing.

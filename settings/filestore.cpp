@@ -4,7 +4,38 @@
 #include "errors.h"
 #include "fileservices.h"
 
+#include <algorithm>
 #include <utility>
+
+namespace {
+
+// Each file with the test of whether bytes are a whole one of its kind.
+struct FileKind
+{
+    const char *name;
+    bool (*isWhole)(std::string_view bytes);
+};
+constexpr FileKind FileKinds[] = {
+    {DeviceConfigurationFileName, IsComposedDeviceConfiguration},
+    {SavedSelectionsFileName, IsComposedSavedSelections},
+};
+
+// A file's bytes, as long as they are few enough to be a file of ours (both
+// are a few hundred bytes at most); nothing for a longer or unreadable one.
+std::optional<std::string> ReadShortFile(const std::string &name)
+{
+    constexpr std::size_t longest = 4096;
+    std::string bytes;
+    const bool read = ReadFileBytes(name, [&bytes](std::string_view chunk) {
+        bytes.append(chunk.substr(0, longest + 1 - std::min(bytes.size(), longest + 1)));
+        return bytes.size() <= longest;
+    });
+    if (!read || bytes.size() > longest)
+        return std::nullopt;
+    return bytes;
+}
+
+} // namespace
 
 std::string WriteFailure::Message() const
 {
@@ -39,4 +70,19 @@ void WriteConfigurationFiles(const Selection &selection, const LocalDateTime &da
     }
     if (!message.empty())
         throw EFWriteError(message);
+}
+
+void CompleteInterruptedWrites()
+{
+    for (const FileKind &kind : FileKinds) {
+        if (FileExists(kind.name))
+            continue;
+        for (const std::string &temporary : LeftTemporariesOf(kind.name)) {
+            const std::optional<std::string> bytes = ReadShortFile(temporary);
+            if (bytes && kind.isWhole(*bytes)) {
+                (void)WriteWholeFile(kind.name, *bytes);
+                break;
+            }
+        }
+    }
 }

@@ -35,3 +35,14 @@ struct WriteFailure
 // attempting both whatever happens to the first. Throws EFWriteError naming
 // every file that could not be written and why.
 void WriteConfigurationFiles(const Selection &selection, const LocalDateTime &dateTime);
+
+// Completes a write that a pull of the card cut short after its new file
+// was whole but before that file had its name (on exFAT the rename is two
+// separate writes): where usercfg.txt or "Save Config.txt" is absent and a
+// temporary file of its own holds exactly what this program writes for it,
+// those bytes are written under the name as by WriteWholeFile, which also
+// removes the temporary files left beside it. A temporary file cut short,
+// or holding anything else, is never taken. Nothing else is written; a
+// failure leaves everything as it was and is not reported: the next command
+// writes both files anyway.
+void CompleteInterruptedWrites();

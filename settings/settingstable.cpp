@@ -1,6 +1,7 @@
 #include "settingstable.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -15,6 +16,22 @@ Selection MakeDefaultSelection()
 } // namespace
 
 const Selection DefaultSelection = MakeDefaultSelection();
+
+std::vector<Selection> EveryFullSelection()
+{
+    std::vector<Selection> selections{Selection{}};
+    for (const SettingGroup &group : SettingGroups) {
+        std::vector<Selection> next;
+        for (const Selection &partial : selections) {
+            for (const SettingChoice &choice : group.choices) {
+                next.push_back(partial);
+                next.back().*group.field = choice.lineText;
+            }
+        }
+        selections = std::move(next);
+    }
+    return selections;
+}
 
 const SettingGroup *GroupByKey(std::string_view key)
 {

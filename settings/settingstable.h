@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // One line text per setting group: the group's key, "=" and the code of its
 // checked choice (for example "VideoSize=3"), or empty for a group without one.
@@ -88,6 +89,9 @@ consteval const SettingGroup &GroupNamed(std::string_view key)
 
 // Every group's default choice.
 extern const Selection DefaultSelection;
+
+// Every selection with a choice in each group: 96 of them.
+[[nodiscard]] std::vector<Selection> EveryFullSelection();
 
 // The group with this key, or nullptr when no group has it.
 [[nodiscard]] const SettingGroup *GroupByKey(std::string_view key);

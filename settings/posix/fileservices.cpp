@@ -231,10 +231,20 @@ int PutRenameOnStorage(TemporaryFile &file, Descriptor &old)
 // names; one that cannot be removed stays. Whether any was removed.
 bool RemoveLeftTemporaries(const std::string &name)
 {
+    bool removed = false;
+    for (const std::string &entry : LeftTemporariesOf(name))
+        removed = ::unlink(entry.c_str()) == 0 || removed;
+    return removed;
+}
+
+} // namespace
+
+std::vector<std::string> LeftTemporariesOf(const std::string &name)
+{
+    std::vector<std::string> left;
     DIR *const folder = ::opendir(".");
     if (folder == nullptr)
-        return false;
-    std::vector<std::string> left;
+        return left;
     // cppcheck-suppress readdirCalled ; one thread reads the folder (readdir_r is deprecated)
     while (const dirent *entry = ::readdir(folder)) {
         struct stat status = {};
@@ -243,13 +253,8 @@ bool RemoveLeftTemporaries(const std::string &name)
             left.emplace_back(entry->d_name);
     }
     ::closedir(folder);
-    bool removed = false;
-    for (const std::string &entry : left)
-        removed = ::unlink(entry.c_str()) == 0 || removed;
-    return removed;
+    return left;
 }
-
-} // namespace
 
 bool FileExists(const std::string &name)
 {

@@ -257,24 +257,31 @@ DWORD FlushVolumeFolders()
 // names; one that cannot be removed stays. Whether any was removed.
 bool RemoveLeftTemporaries(const std::string &name)
 {
-    WIN32_FIND_DATAW found{};
-    const HANDLE search = ::FindFirstFileW(L"*", &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return false;
-    std::vector<std::wstring> left;
-    do {
-        const DWORD notAFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
-        if ((found.dwFileAttributes & notAFile) == 0 && IsTemporaryNameOf(name, Utf8(found.cFileName)))
-            left.emplace_back(found.cFileName);
-    } while (::FindNextFileW(search, &found));
-    ::FindClose(search);
     bool removed = false;
-    for (const std::wstring &entry : left)
-        removed = ::DeleteFileW(entry.c_str()) || removed;
+    for (const std::string &entry : LeftTemporariesOf(name))
+        if (const std::optional<std::wstring> wide = Wide(entry))
+            removed = ::DeleteFileW(wide->c_str()) || removed;
     return removed;
 }
 
 } // namespace
+
+std::vector<std::string> LeftTemporariesOf(const std::string &name)
+{
+    std::vector<std::string> left;
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = ::FindFirstFileW(L"*", &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return left;
+    do {
+        // Only a file: a link or a folder of that name is no file of ours.
+        const DWORD notAFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT;
+        if ((found.dwFileAttributes & notAFile) == 0 && IsTemporaryNameOf(name, Utf8(found.cFileName)))
+            left.push_back(Utf8(found.cFileName));
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    return left;
+}
 
 bool FileExists(const std::string &name)
 {

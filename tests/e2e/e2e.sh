@@ -99,6 +99,23 @@ case_exit_writes_nothing() {
     entries_are
 }
 
+# A card pulled while both files were written, each left whole under its
+# temporary name only (exFAT can leave that): the next start puts both in
+# place before it reads the choices.
+case_interrupted_write_is_completed() {
+    local config='VideoSize=3\r\nVideoQuality=1\r\nRecordWithAudio=0\r\nEV=6 \r\nVideoClipTime=5\r\nColor=2\r\nAutoPowerOff=1\r\nFlicker=1\r\nTimeStamp=3\r\nMotionSensitivity=3\r\nTimeStampLogoTXT=Logo\r\nDateTime=2026/12/16-21:34:46\r\ndelete=1'
+    put .usercfg.txt.a1B2c3 "$config"
+    put ".Save Config.txt.Zz0912" "$picked"
+    start
+    main_window
+    caption_is "$win" "Vantrel Setup Ver1.0"
+    entries_are usercfg.txt "Save Config.txt"
+    bytes_are usercfg.txt "$config"
+    bytes_are "Save Config.txt" "$picked"
+    click "$win" Button2
+    ended
+}
+
 case_default_setting_writes_defaults() {
     local before
     put "Save Config.txt" "$picked"

@@ -10,23 +10,6 @@ namespace {
 
 const LocalDateTime workedExampleTime{2016, 6, 5, 9, 7, 3};
 
-std::vector<Selection> EveryFullSelection()
-{
-    std::vector<Selection> selections{Selection{}};
-    for (const SettingGroup &group : SettingGroups) {
-        std::vector<Selection> next;
-        for (const Selection &partial : selections) {
-            for (const SettingChoice &choice : group.choices) {
-                Selection s = partial;
-                s.*group.field = choice.lineText;
-                next.push_back(s);
-            }
-        }
-        selections = next;
-    }
-    return selections;
-}
-
 } // namespace
 
 TEST(SettingsTable, LineTextsAreKeyEqualsCodeAndUniqueAcrossGroups)
@@ -191,4 +174,53 @@ TEST(Clock, SourceCanBeSetAndRestored)
     EXPECT_EQ(Clock::Now(), (LocalDateTime{2001, 2, 3, 4, 5, 6}));
     Clock::SetSource({});
     EXPECT_NE(Clock::Now(), (LocalDateTime{2001, 2, 3, 4, 5, 6}));
+}
+
+// What start-up accepts as a complete file of this program's, left under a
+// temporary name by a pull: exactly what it composes, nothing near it.
+TEST(ComposedFiles, AreRecognisedWholeAndOnlyWhole)
+{
+    const Selection picked{"VideoSize=3", "TimeStamp=3", "VideoQuality=1", "Flicker=1", "Color=2"};
+    const std::string config = ComposeDeviceConfiguration(picked, workedExampleTime);
+    const std::string saved = ComposeSavedSelections(picked);
+    EXPECT_TRUE(IsComposedDeviceConfiguration(config));
+    EXPECT_TRUE(IsComposedSavedSelections(saved));
+    EXPECT_TRUE(IsComposedDeviceConfiguration(ComposeDeviceConfiguration(DefaultSelection, {2024, 2, 29, 23, 59, 59})));
+    // Each kind is only itself.
+    EXPECT_FALSE(IsComposedDeviceConfiguration(saved));
+    EXPECT_FALSE(IsComposedSavedSelections(config));
+
+    for (std::size_t length = 0; length < config.size(); ++length)
+        EXPECT_FALSE(IsComposedDeviceConfiguration(config.substr(0, length))) << "cut to " << length;
+    for (std::size_t length = 0; length < saved.size(); ++length)
+        EXPECT_FALSE(IsComposedSavedSelections(saved.substr(0, length))) << "cut to " << length;
+    for (std::size_t at = 0; at < config.size(); ++at) {
+        std::string changed = config;
+        changed[at] = '\0'; // as a card that dropped a write reads
+        EXPECT_FALSE(IsComposedDeviceConfiguration(changed)) << "byte " << at;
+    }
+    for (std::size_t at = 0; at < saved.size(); ++at) {
+        std::string changed = saved;
+        changed[at] = '\0'; // as a card that dropped a write reads
+        EXPECT_FALSE(IsComposedSavedSelections(changed)) << "byte " << at;
+    }
+
+    const struct
+    {
+        const char *name;
+        std::string config;
+        std::string saved;
+    } nearMisses[] = {
+        {"a line break after the last line", config + "\r\n", saved + "\r\n"},
+        {"zeros after the end, as a pulled card may leave", config + std::string(4, '\0'), saved + '\0'},
+        {"a group without a choice",
+         ComposeDeviceConfiguration({"", "TimeStamp=1", "VideoQuality=0", "Flicker=0", "Color=0"}, workedExampleTime),
+         ComposeSavedSelections({"", "TimeStamp=1", "VideoQuality=0", "Flicker=0", "Color=0"})},
+        {"a day that does not exist", ComposeDeviceConfiguration(picked, {2023, 2, 29, 9, 7, 3}), ""},
+        {"an hour past the day", ComposeDeviceConfiguration(picked, {2016, 6, 5, 24, 7, 3}), ""},
+    };
+    for (const auto &nearMiss : nearMisses) {
+        EXPECT_FALSE(IsComposedDeviceConfiguration(nearMiss.config)) << nearMiss.name;
+        EXPECT_FALSE(IsComposedSavedSelections(nearMiss.saved)) << nearMiss.name;
+    }
 }

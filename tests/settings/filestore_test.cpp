@@ -1,3 +1,4 @@
+#include "composition.h"
 #include "errors.h"
 #include "fileservices.h"
 #include "filestore.h"
@@ -192,5 +193,74 @@ TEST_F(WriteWholeFileTest, NamesAreUtf8)
     EXPECT_EQ(StringList::LoadFromFile(name).Get(0), "new");
     EXPECT_EQ(Entries(), std::vector<std::string>{name});
 }
+
+} // namespace
+
+namespace {
+
+// At start, a file a pull left whole under its temporary name only is put in
+// place; anything short of that stays as it is, for the next write to clear.
+struct LeftTemporaryCase
+{
+    const char *name;
+    std::string temporaryName;
+    std::string temporaryBytes;
+    bool realFilePresent;
+    bool takenInPlace;
+    friend void PrintTo(const LeftTemporaryCase &c, std::ostream *os) { *os << c.name; }
+};
+
+const Selection picked{"VideoSize=3", "TimeStamp=3", "VideoQuality=1", "Flicker=1", "Color=2"};
+const std::string wholeConfig = ComposeDeviceConfiguration(picked, {2026, 12, 16, 21, 34, 46});
+const std::string wholeSaved = ComposeSavedSelections(picked);
+
+class InterruptedWrite : public InTemporaryFolder, public testing::WithParamInterface<LeftTemporaryCase>
+{
+};
+
+TEST_P(InterruptedWrite, IsCompletedOnlyFromAWholeFileOfItsKind)
+{
+    const LeftTemporaryCase &c = GetParam();
+    const std::string realName = c.temporaryName.starts_with(".usercfg.txt") ? "usercfg.txt" : "Save Config.txt";
+    WriteRaw(c.temporaryName.c_str(), c.temporaryBytes);
+    if (c.realFilePresent)
+        WriteRaw(realName.c_str(), "the file the last write left");
+
+    CompleteInterruptedWrites();
+
+    if (c.takenInPlace) {
+        EXPECT_EQ(ReadAll(realName.c_str()), c.temporaryBytes);
+        EXPECT_EQ(Entries(), std::vector<std::string>{realName});
+    } else if (c.realFilePresent) {
+        EXPECT_EQ(ReadAll(realName.c_str()), "the file the last write left");
+        EXPECT_EQ(ReadAll(c.temporaryName.c_str()), c.temporaryBytes);
+    } else {
+        EXPECT_EQ(Entries(), std::vector<std::string>{c.temporaryName}); // nothing written
+        EXPECT_EQ(ReadAll(c.temporaryName.c_str()), c.temporaryBytes);
+    }
+}
+
+std::string WithByte(std::string bytes, std::size_t at, char byte)
+{
+    bytes[at] = byte;
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AtStart, InterruptedWrite,
+    testing::Values(
+        LeftTemporaryCase{"WholeConfiguration", ".usercfg.txt.a1B2c3", wholeConfig, false, true},
+        LeftTemporaryCase{"WholeSavedSelections", ".Save Config.txt.Zz0912", wholeSaved, false, true},
+        LeftTemporaryCase{"ConfigurationCutShort", ".usercfg.txt.a1B2c3", wholeConfig.substr(0, 200), false, false},
+        LeftTemporaryCase{"SavedSelectionsCutShort", ".Save Config.txt.Zz0912", wholeSaved.substr(0, 59), false, false},
+        LeftTemporaryCase{"ConfigurationWithAZeroByte", ".usercfg.txt.a1B2c3", WithByte(wholeConfig, 100, '\0'), false,
+                          false},
+        LeftTemporaryCase{"SavedSelectionsWithAZeroByte", ".Save Config.txt.Zz0912", WithByte(wholeSaved, 30, '\0'),
+                          false, false},
+        LeftTemporaryCase{"TheOtherFilesBytes", ".usercfg.txt.a1B2c3", wholeSaved, false, false},
+        LeftTemporaryCase{"NameOnlyLikeATemporary", ".usercfg.txt.a1B2c", wholeConfig, false, false},
+        LeftTemporaryCase{"RealFilePresent", ".usercfg.txt.a1B2c3", wholeConfig, true, false},
+        LeftTemporaryCase{"RealSavedFilePresent", ".Save Config.txt.Zz0912", wholeSaved, true, false}),
+    [](const testing::TestParamInfo<LeftTemporaryCase> &info) { return std::string(info.param.name); });
 
 } // namespace
