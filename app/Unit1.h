@@ -53,6 +53,7 @@ public:
     TForm1();
     ~TForm1() override;
 
+    // The controls of TFORM1_CONTROLS above: TLabel *Label1; and so on.
 #define TFORM1_MEMBER(Class, name) Class *name;
     TFORM1_CONTROLS(TFORM1_MEMBER)
 #undef TFORM1_MEMBER

@@ -152,7 +152,7 @@ static_assert(EveryChoiceHasItsRadioButton(Design::Form1),
 // The member of a choice's radio button.
 inline RadioButtonMember ButtonOf(const SettingGroup &group, const SettingChoice &choice)
 {
-    const std::size_t g = static_cast<std::size_t>(&group - SettingGroups.data());
+    const auto g = static_cast<std::size_t>(&group - SettingGroups.data());
     return choiceButtons[g][static_cast<std::size_t>(&choice - group.choices.data())];
 }
 
