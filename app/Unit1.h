@@ -6,6 +6,45 @@
 
 #include <string_view>
 
+// The window's controls, each a member of TForm1 with its name and kind
+// from app/design.h, in the order the design makes them. The one list of
+// them: it declares the members, and binding.h binds each to the design's
+// control of its name, checking while compiling that the two agree.
+// clang-format off
+#define TFORM1_CONTROLS(CONTROL)                                                                     \
+    CONTROL(TLabel, Label1)              /* "Configuration Utility for Vantrel" */                   \
+    CONTROL(TImage, Image1)              /* the gear wheels picture, top right */                    \
+    CONTROL(TLabel, Label3)              /* "Date&Time Sync.": one "&" shown, no shortcut */         \
+    CONTROL(TLabel, Label8)              /* "Video Frame Size", over GroupBox1 */                    \
+    CONTROL(TLabel, Label9)              /* "Time Stamp", over GroupBox6 */                          \
+    CONTROL(TLabel, Label10)             /* "Video Quality", over GroupBox7 */                       \
+    CONTROL(TLabel, Label11)             /* "Optical Sourec Freq." (spelt so), over GroupBox8 */     \
+    CONTROL(TLabel, Label12)             /* "Color", over GroupBox9 */                               \
+    CONTROL(TButton, Button1)            /* "Create configuration file" */                           \
+    CONTROL(TButton, Button2)            /* "Exit" */                                                \
+    CONTROL(TButton, Button3)            /* "Default setting" */                                     \
+    CONTROL(TEdit, Edit1)                /* the date-and-time display; blanks until the first tick */\
+    CONTROL(TTimer, Timer1)              /* refreshes Edit1 every second */                          \
+    CONTROL(TGroupBox, GroupBox1)        /* Video Frame Size: a plain frame without a title */       \
+    CONTROL(TRadioButton, RadioButton13) /* "1296p@30", VideoSize=0 */                               \
+    CONTROL(TRadioButton, RadioButton14) /* "720p@60", VideoSize=3 (shown second, coded 3) */        \
+    CONTROL(TRadioButton, RadioButton15) /* "1080p@30", VideoSize=1 */                               \
+    CONTROL(TRadioButton, RadioButton16) /* "720p@30", VideoSize=2 */                                \
+    CONTROL(TGroupBox, GroupBox6)        /* Time Stamp */                                            \
+    CONTROL(TRadioButton, RadioButton17) /* "Enable", TimeStamp=1 */                                 \
+    CONTROL(TRadioButton, RadioButton18) /* " Disable" (leading blank on purpose), TimeStamp=3 */    \
+    CONTROL(TGroupBox, GroupBox7)        /* Video Quality */                                         \
+    CONTROL(TRadioButton, RadioButton19) /* "Super Fine", VideoQuality=0 */                          \
+    CONTROL(TRadioButton, RadioButton20) /* "Fine", VideoQuality=1 */                                \
+    CONTROL(TGroupBox, GroupBox9)        /* Color */                                                 \
+    CONTROL(TRadioButton, RadioButton23) /* "Natural", Color=0 */                                    \
+    CONTROL(TRadioButton, RadioButton24) /* "Vivid", Color=1 */                                      \
+    CONTROL(TRadioButton, RadioButton25) /* "Pale", Color=2 */                                       \
+    CONTROL(TGroupBox, GroupBox8)        /* Optical Sourec Freq.: made after GroupBox9 */            \
+    CONTROL(TRadioButton, RadioButton21) /* "50Hz", Flicker=0 */                                     \
+    CONTROL(TRadioButton, RadioButton22) /* "60Hz", Flicker=1 */
+// clang-format on
+
 // The utility's one window: five setting groups, the date-and-time display
 // and the three command buttons.
 class TForm1 : public TForm
@@ -14,40 +53,10 @@ public:
     TForm1();
     ~TForm1() override;
 
-    // The controls keep their names from app/design.h. The order they are
-    // declared in changes nothing on screen; design.h gives the order in
-    // which they are made.
-    TLabel *Label1;              // "Configuration Utility for Vantrel"
-    TImage *Image1;              // the gear wheels picture, top right
-    TButton *Button1;            // "Create configuration file"
-    TButton *Button2;            // "Exit"
-    TButton *Button3;            // "Default setting"
-    TLabel *Label3;              // "Date&Time Sync.": one "&" shown, no shortcut
-    TLabel *Label8;              // "Video Frame Size", over GroupBox1
-    TLabel *Label9;              // "Time Stamp", over GroupBox6
-    TLabel *Label10;             // "Video Quality", over GroupBox7
-    TLabel *Label11;             // "Optical Sourec Freq." (spelt so on purpose), over GroupBox8
-    TLabel *Label12;             // "Color", over GroupBox9
-    TEdit *Edit1;                // the date-and-time display; three blanks until the first tick
-    TTimer *Timer1;              // refreshes Edit1 every second
-    TGroupBox *GroupBox1;        // Video Frame Size: a plain frame without a title
-    TGroupBox *GroupBox6;        // Time Stamp
-    TGroupBox *GroupBox7;        // Video Quality
-    TGroupBox *GroupBox9;        // Color
-    TRadioButton *RadioButton13; // "1296p@30", VideoSize=0
-    TRadioButton *RadioButton14; // "720p@60", VideoSize=3 (shown second, coded 3)
-    TRadioButton *RadioButton15; // "1080p@30", VideoSize=1
-    TRadioButton *RadioButton16; // "720p@30", VideoSize=2
-    TRadioButton *RadioButton17; // "Enable", TimeStamp=1
-    TRadioButton *RadioButton18; // " Disable" (leading blank on purpose), TimeStamp=3
-    TGroupBox *GroupBox8;        // Optical Sourec Freq.: declared after GroupBox9
-    TRadioButton *RadioButton19; // "Super Fine", VideoQuality=0
-    TRadioButton *RadioButton20; // "Fine", VideoQuality=1
-    TRadioButton *RadioButton21; // "50Hz", Flicker=0
-    TRadioButton *RadioButton22; // "60Hz", Flicker=1
-    TRadioButton *RadioButton23; // "Natural", Color=0
-    TRadioButton *RadioButton24; // "Vivid", Color=1
-    TRadioButton *RadioButton25; // "Pale", Color=2
+    // The controls of TFORM1_CONTROLS above: TLabel *Label1; and so on.
+#define TFORM1_MEMBER(Class, name) Class *name;
+    TFORM1_CONTROLS(TFORM1_MEMBER)
+#undef TFORM1_MEMBER
 
     // "Exit": closes the window, writing nothing.
     void Button2Click(TObject *Sender);

@@ -1,6 +1,5 @@
-#include "Unit1.h"
-#include "checkednames.h"
-#include "errorbox.h"
+#include "expectedwindow.h"
+#include "guitest.h"
 #include "localdatetime.h"
 #include "savedfiles.h"
 
@@ -9,18 +8,9 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include <memory>
-
-Q_DECLARE_METATYPE(Selection)
-
 namespace {
-
-const QString firstStartCaption = QStringLiteral("ZLQ-417M Vantrel Setup Ver1.0");
-const QString loadedCaption = QStringLiteral("Vantrel Setup Ver1.0");
-const QStringList defaults{"RadioButton13", "RadioButton17", "RadioButton19", "RadioButton21", "RadioButton23"};
 
 QStringList Sorted(QStringList names)
 {
@@ -54,13 +44,12 @@ QStringList ButtonsOf(const TForm1 &form, const Selection &selection)
 
 } // namespace
 
-class CommandsTest : public QObject
+class CommandsTest : public GuiTest
 {
     Q_OBJECT
 
 private slots:
     void init();
-    void cleanup();
 
     void loadAtStart_data();
     void loadAtStart();
@@ -72,37 +61,18 @@ private slots:
 
 private:
     void Start();
-
-    std::unique_ptr<QTemporaryDir> folder_;
-    QString previous_;
-    std::unique_ptr<TForm1> form_;
-    QStringList shown_;
 };
 
+// The clock stands still, so that the files' bytes are known.
 void CommandsTest::init()
 {
-    folder_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(folder_->isValid());
-    previous_ = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(folder_->path()));
-    shown_.clear();
-    SetErrorBoxPresenter(
-        [this](const std::string &, const std::string &text) { shown_ << QString::fromStdString(text); });
+    GuiTest::init();
     Clock::SetSource([] { return LocalDateTime{2016, 6, 5, 9, 7, 3}; });
-}
-
-void CommandsTest::cleanup()
-{
-    form_.reset();
-    Clock::SetSource({});
-    SetErrorBoxPresenter({});
-    QDir::setCurrent(previous_);
-    folder_.reset();
 }
 
 void CommandsTest::Start()
 {
-    form_ = std::make_unique<TForm1>();
+    MakeWindow();
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
 }
@@ -114,12 +84,12 @@ void CommandsTest::loadAtStart_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QStringList>("shown");
 
-    QTest::newRow("no file") << QByteArray() << DefaultSelection << firstStartCaption << QStringList();
-    QTest::newRow("folder of that name") << QByteArray("<folder>") << DefaultSelection << firstStartCaption
+    QTest::newRow("no file") << QByteArray() << DefaultSelection << Expected::FirstStartCaption << QStringList();
+    QTest::newRow("folder of that name") << QByteArray("<folder>") << DefaultSelection << Expected::FirstStartCaption
                                          << QStringList();
     // Only a complete load changes the caption.
     for (const SavedFileCase &c : SavedFileCases()) {
-        const QString caption = c.error.empty() ? loadedCaption : firstStartCaption;
+        const QString caption = c.error.empty() ? Expected::LoadedCaption : Expected::FirstStartCaption;
         const QStringList shown = c.error.empty() ? QStringList() : QStringList{QString::fromStdString(c.error)};
         QTest::newRow(c.name) << QByteArray::fromStdString(c.bytes) << c.selected << caption << shown;
     }
@@ -136,9 +106,9 @@ void CommandsTest::loadAtStart()
         QVERIFY(QDir().mkdir("Save Config.txt"));
     else if (!bytes.isNull())
         WriteRaw("Save Config.txt", bytes);
-    form_ = std::make_unique<TForm1>();
+    MakeWindow();
     // The load's errors are shown before the window is.
-    QCOMPARE(shown_, shown);
+    QCOMPARE(Shown(), shown);
     QCOMPARE(Checked(form_.get()), ButtonsOf(*form_, selected));
     QCOMPARE(QString::fromStdString(form_->Caption()), caption);
     if (!bytes.isNull() && bytes != "<folder>")
@@ -161,13 +131,13 @@ void CommandsTest::createWritesTheWindowsChoicesAndCloses()
     QCOMPARE(ReadAll("Save Config.txt"),
              QByteArray("VideoSize=3\r\nColor=2\r\nTimeStamp=3\r\nVideoQuality=1\r\nFlicker=1"));
     QVERIFY(!form_->isVisible());
-    QCOMPARE(shown_, QStringList());
+    QCOMPARE(Shown(), QStringList());
 
     // The next start opens with these choices.
-    form_ = std::make_unique<TForm1>();
+    MakeWindow();
     QCOMPARE(Checked(form_.get()),
              Sorted({"RadioButton14", "RadioButton18", "RadioButton20", "RadioButton22", "RadioButton25"}));
-    QCOMPARE(QString::fromStdString(form_->Caption()), loadedCaption);
+    QCOMPARE(QString::fromStdString(form_->Caption()), Expected::LoadedCaption);
 }
 
 void CommandsTest::defaultSettingWritesTheDefaultsAndCloses()
@@ -178,7 +148,7 @@ void CommandsTest::defaultSettingWritesTheDefaultsAndCloses()
         button->setChecked(true);
     QTest::keyClick(form_->Button3, Qt::Key_Space);
 
-    QCOMPARE(Checked(form_.get()), defaults);
+    QCOMPARE(Checked(form_.get()), Expected::DefaultChecked);
     QCOMPARE(ReadAll("Save Config.txt"),
              QByteArray("VideoSize=0\r\nColor=0\r\nTimeStamp=1\r\nVideoQuality=0\r\nFlicker=0"));
     QCOMPARE(ReadAll("usercfg.txt").size(), 203);
@@ -199,7 +169,7 @@ void CommandsTest::aFailedWriteIsShownAndTheWindowStaysOpen()
     Start();
     QVERIFY(QDir().mkdir("usercfg.txt")); // as a card with a folder of that name
     QTest::keyClick(form_->Button1, Qt::Key_Space);
-    QCOMPARE(shown_, QStringList{"Cannot write usercfg.txt: Is a directory."});
+    QCOMPARE(Shown(), QStringList{"Cannot write usercfg.txt: Is a directory."});
     QVERIFY(form_->isVisible());
     QCOMPARE(ReadAll("Save Config.txt").size(), 60);
 

@@ -1,15 +1,14 @@
 // The window's look, read off a picture of it: what the offscreen platform
 // renders is what the window paints on any screen.
 
-#include "Unit1.h"
+#include "expectedwindow.h"
+#include "guitest.h"
 
 #include <QGroupBox>
 #include <QImage>
 #include <QTest>
 
-#include <memory>
-
-class LookTest : public QObject
+class LookTest : public GuiTest
 {
     Q_OBJECT
 
@@ -21,11 +20,9 @@ private slots:
 void LookTest::groupBoxesArePlainFrames_data()
 {
     QTest::addColumn<QRect>("frame");
-    QTest::newRow("GroupBox1") << QRect(40, 368, 385, 89);
-    QTest::newRow("GroupBox6") << QRect(472, 144, 385, 49);
-    QTest::newRow("GroupBox7") << QRect(40, 248, 385, 49);
-    QTest::newRow("GroupBox9") << QRect(472, 368, 385, 89);
-    QTest::newRow("GroupBox8") << QRect(472, 248, 385, 49);
+    for (const Expected::Control &control : Expected::Controls())
+        if (control.name.startsWith(QLatin1String("GroupBox")))
+            QTest::newRow(qPrintable(control.name)) << control.geometry;
 }
 
 // The frame runs along the group box's rectangle, and every pixel
@@ -33,12 +30,12 @@ void LookTest::groupBoxesArePlainFrames_data()
 void LookTest::groupBoxesArePlainFrames()
 {
     QFETCH(QRect, frame);
-    const QColor window(166, 202, 240);
-    TForm1 form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const QImage shot = form.Client()->grab().toImage();
-    const auto *box = form.Client()->findChild<QGroupBox *>(QTest::currentDataTag());
+    const QColor &window = Expected::WindowColor;
+    MakeWindow();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+    const QImage shot = form_->Client()->grab().toImage();
+    const auto *box = Named<QGroupBox>(QTest::currentDataTag());
     QVERIFY(box != nullptr);
 
     const QPoint middle = frame.center();

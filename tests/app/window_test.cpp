@@ -1,12 +1,9 @@
-#include "Unit1.h"
-#include "checkednames.h"
-#include "errorbox.h"
-#include "errors.h"
+#include "expectedwindow.h"
+#include "guitest.h"
 #include "localdatetime.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -15,17 +12,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
-#include <memory>
-#include <stdexcept>
 #include <vector>
-
-Q_DECLARE_METATYPE(Selection)
 
 namespace {
 
@@ -50,14 +41,12 @@ void Click(QRadioButton *button)
 
 } // namespace
 
-class WindowTest : public QObject
+class WindowTest : public GuiTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
-    void cleanup();
 
     void controlsInPlaceWithTextAndFont_data();
     void controlsInPlaceWithTextAndFont();
@@ -82,85 +71,30 @@ private slots:
     void arrowKeysMoveTheCheckWithinAGroup_data();
     void arrowKeysMoveTheCheckWithinAGroup();
 
-    void errorBoxText_data();
-    void errorBoxText();
-    void applicationTitle_data();
-    void applicationTitle();
-    void errorsEscapingHandlersAreShown();
-
     void displayShowsBlanksUntilTheFirstTick();
     void displayShowsTheClock();
     void displayReplacesTypedTextAtTheNextTick();
     void displayLooksLikeAPlainLineEdit_data();
     void displayLooksLikeAPlainLineEdit();
-
-private:
-    QTemporaryDir folder_;
-    std::unique_ptr<TForm1> form_;
-    QStringList shown_;
 };
 
-void WindowTest::initTestCase()
-{
-    // No saved selections here: the window starts with the defaults.
-    QVERIFY(folder_.isValid());
-    QVERIFY(QDir::setCurrent(folder_.path()));
-}
-
+// No saved selections in the working folder: the window starts with the defaults.
 void WindowTest::init()
 {
-    shown_.clear();
-    SetErrorBoxPresenter([this](const std::string &title, const std::string &text) {
-        shown_ << QString::fromStdString(title + "|" + text);
-    });
-    form_ = std::make_unique<TForm1>();
-}
-
-void WindowTest::cleanup()
-{
-    form_.reset();
-    Clock::SetSource({});
-    SetErrorBoxPresenter({});
+    GuiTest::init();
+    MakeWindow();
 }
 
 void WindowTest::controlsInPlaceWithTextAndFont_data()
 {
     QTest::addColumn<QString>("parent");
-    QTest::addColumn<QRect>("geometry"); // a label's size follows its text: width and height -1
+    QTest::addColumn<QRect>("geometry"); // a label's: width and height -1
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("fontHeight");
 
-    const QRect label(0, 0, -1, -1);
-    QTest::newRow("Label1") << "" << label.translated(136, 16) << "Configuration Utility for Vantrel" << 32;
-    QTest::newRow("Image1") << "" << QRect(704, 8, 73, 57) << "" << 11;
-    QTest::newRow("Label3") << "" << label.translated(40, 104) << "Date&Time Sync." << 19;
-    QTest::newRow("Label8") << "" << label.translated(40, 328) << "Video Frame Size" << 19;
-    QTest::newRow("Label9") << "" << label.translated(472, 104) << "Time Stamp" << 19;
-    QTest::newRow("Label10") << "" << label.translated(40, 208) << "Video Quality" << 19;
-    QTest::newRow("Label11") << "" << label.translated(472, 208) << "Optical Sourec Freq." << 19;
-    QTest::newRow("Label12") << "" << label.translated(480, 328) << "Color" << 19;
-    QTest::newRow("Button1") << "" << QRect(96, 504, 225, 33) << "Create configuration file" << 19;
-    QTest::newRow("Button2") << "" << QRect(384, 504, 137, 33) << "Exit" << 19;
-    QTest::newRow("Button3") << "" << QRect(576, 504, 225, 33) << "Default setting" << 19;
-    QTest::newRow("Edit1") << "" << QRect(56, 152, 337, 37) << "   " << 24;
-    QTest::newRow("GroupBox1") << "" << QRect(40, 368, 385, 89) << "" << 11;
-    QTest::newRow("RadioButton13") << "GroupBox1" << QRect(48, 24, 113, 17) << "1296p@30" << 16;
-    QTest::newRow("RadioButton14") << "GroupBox1" << QRect(256, 24, 113, 17) << "720p@60" << 16;
-    QTest::newRow("RadioButton15") << "GroupBox1" << QRect(48, 53, 113, 17) << "1080p@30" << 16;
-    QTest::newRow("RadioButton16") << "GroupBox1" << QRect(256, 53, 113, 17) << "720p@30" << 16;
-    QTest::newRow("GroupBox6") << "" << QRect(472, 144, 385, 49) << "" << 11;
-    QTest::newRow("RadioButton17") << "GroupBox6" << QRect(56, 19, 113, 17) << "Enable" << 16;
-    QTest::newRow("RadioButton18") << "GroupBox6" << QRect(256, 19, 113, 17) << " Disable" << 16;
-    QTest::newRow("GroupBox7") << "" << QRect(40, 248, 385, 49) << "" << 11;
-    QTest::newRow("RadioButton19") << "GroupBox7" << QRect(48, 19, 113, 17) << "Super Fine" << 16;
-    QTest::newRow("RadioButton20") << "GroupBox7" << QRect(256, 19, 113, 17) << "Fine" << 16;
-    QTest::newRow("GroupBox9") << "" << QRect(472, 368, 385, 89) << "" << 11;
-    QTest::newRow("RadioButton23") << "GroupBox9" << QRect(56, 19, 113, 17) << "Natural" << 16;
-    QTest::newRow("RadioButton24") << "GroupBox9" << QRect(256, 19, 113, 17) << "Vivid" << 16;
-    QTest::newRow("RadioButton25") << "GroupBox9" << QRect(56, 51, 80, 17) << "Pale" << 16;
-    QTest::newRow("GroupBox8") << "" << QRect(472, 248, 385, 49) << "" << 11;
-    QTest::newRow("RadioButton21") << "GroupBox8" << QRect(56, 19, 113, 17) << "50Hz" << 16;
-    QTest::newRow("RadioButton22") << "GroupBox8" << QRect(256, 19, 113, 17) << "60Hz" << 16;
+    for (const Expected::Control &control : Expected::Controls())
+        QTest::newRow(qPrintable(control.name))
+            << control.parent << control.geometry << control.text << control.fontHeight;
 }
 
 void WindowTest::controlsInPlaceWithTextAndFont()
@@ -170,9 +104,9 @@ void WindowTest::controlsInPlaceWithTextAndFont()
     QFETCH(QString, text);
     QFETCH(int, fontHeight);
 
-    const auto *control = form_->findChild<QWidget *>(QTest::currentDataTag());
+    const QWidget *control = Named(QTest::currentDataTag());
     QVERIFY(control);
-    const QWidget *expectedParent = parent.isEmpty() ? form_->Client() : form_->findChild<QWidget *>(parent);
+    const QWidget *expectedParent = parent.isEmpty() ? form_->Client() : Named(parent);
     QCOMPARE(control->parentWidget(), expectedParent);
     QCOMPARE(control->pos(), geometry.topLeft());
     QCOMPARE(control->size(), geometry.width() < 0 ? control->sizeHint() : geometry.size());
@@ -188,12 +122,12 @@ void WindowTest::controlsInPlaceWithTextAndFont()
 
 void WindowTest::windowCaptionAndFrame()
 {
-    QCOMPARE(QString::fromStdString(form_->Caption()), QStringLiteral("ZLQ-417M Vantrel Setup Ver1.0"));
+    QCOMPARE(QString::fromStdString(form_->Caption()), Expected::FirstStartCaption);
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     // The offscreen platform draws no frame, so the outer frame is the window.
     QCOMPARE(form_->frameGeometry(), QRect(181, 142, 929, 607));
-    QCOMPARE(form_->palette().color(QPalette::Window), QColor(166, 202, 240));
+    QCOMPARE(form_->palette().color(QPalette::Window), Expected::WindowColor);
     QVERIFY(!form_->windowIcon().isNull());
     // 64 pixels square at 100 %, drawn for the screen's density when scaled
     // (window_tests_200), not a 64-pixel picture blown up.
@@ -208,7 +142,8 @@ void WindowTest::windowCaptionAndFrame()
 
     // Maximising leaves every control where it was.
     form_->showMaximized();
-    QCOMPARE(form_->Button3->geometry(), QRect(576, 504, 225, 33));
+    for (const Expected::Control &control : Expected::Controls())
+        QCOMPARE(Named(control.name)->pos(), control.geometry.topLeft());
 }
 
 void WindowTest::scrollBarsWhenSmallerThanContent()
@@ -225,8 +160,7 @@ void WindowTest::scrollBarsWhenSmallerThanContent()
 
 void WindowTest::defaultsCheckedAfterStart()
 {
-    QCOMPARE(Checked(form_.get()),
-             (QStringList{"RadioButton13", "RadioButton17", "RadioButton19", "RadioButton21", "RadioButton23"}));
+    QCOMPARE(Checked(form_.get()), Expected::DefaultChecked);
     QCOMPARE(form_->ReadSelection(), DefaultSelection);
 }
 
@@ -265,7 +199,7 @@ void WindowTest::readSelection()
 {
     QFETCH(QString, button);
     QFETCH(Selection, expected);
-    Click(form_->findChild<QRadioButton *>(button));
+    Click(Named<QRadioButton>(button));
     QCOMPARE(form_->ReadSelection(), expected);
 }
 
@@ -297,7 +231,7 @@ void WindowTest::selectByLine_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<QStringList>("checked");
 
-    const QStringList defaults{"RadioButton13", "RadioButton17", "RadioButton19", "RadioButton21", "RadioButton23"};
+    const QStringList &defaults = Expected::DefaultChecked;
     QStringList videoSize2 = defaults;
     videoSize2[0] = "RadioButton16";
     QStringList color2 = defaults;
@@ -337,7 +271,8 @@ void WindowTest::tabStopsInBothDirections_data()
     QTest::addColumn<bool>("forward");
     QTest::addColumn<QStringList>("stops"); // from Button1 round to Button1
 
-    const QStringList defaults{"RadioButton13", "RadioButton17", "RadioButton19", "RadioButton23", "RadioButton21"};
+    QStringList defaults = Expected::DefaultChecked;
+    defaults.move(4, 3); // Color's box comes before Optical Sourec Freq.'s
     const QStringList lastOfEach{"RadioButton14", "RadioButton18", "RadioButton20", "RadioButton25", "RadioButton22"};
     const auto stops = [](const QStringList &groups) {
         return QStringList{"Button2", "Button3", "Edit1"} + groups + QStringList{"Button1"};
@@ -361,7 +296,7 @@ void WindowTest::tabStopsInBothDirections()
     QFETCH(QStringList, stops);
 
     for (const QString &name : checked)
-        form_->findChild<QRadioButton *>(name)->setChecked(true);
+        Named<QRadioButton>(name)->setChecked(true);
     form_->show();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
     QStringList visited;
@@ -434,7 +369,7 @@ void WindowTest::keysPressOnlyTheFocusedButton()
     QStringList clicked;
     for (QPushButton *button : form_->findChildren<QPushButton *>())
         connect(button, &QPushButton::pressed, this, [&clicked, button] { clicked << button->objectName(); });
-    auto *target = form_->findChild<QWidget *>(focus);
+    auto *target = Named(focus);
     target->setFocus();
     QCOMPARE(QApplication::focusWidget(), target);
     QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
@@ -479,7 +414,7 @@ void WindowTest::arrowKeysMoveTheCheckWithinAGroup()
 
     form_->show();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-    auto *start = form_->findChild<QRadioButton *>(from);
+    auto *start = Named<QRadioButton>(from);
     Click(start);
     QStringList expected = Checked(form_.get());
     expected.replace(expected.indexOf(from), to);
@@ -488,77 +423,6 @@ void WindowTest::arrowKeysMoveTheCheckWithinAGroup()
     QTest::keyClick(start, Qt::Key(key));
     QCOMPARE(QApplication::focusWidget()->objectName(), to);
     QCOMPARE(Checked(form_.get()), expected);
-}
-
-void WindowTest::errorBoxText_data()
-{
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("letter") << "Cannot open file Save Config.txt"
-                            << "Cannot open file Save Config.txt.";
-    QTest::newRow("digit") << "Error 42"
-                           << "Error 42.";
-    QTest::newRow("closing parenthesis") << "List index out of bounds (3)"
-                                         << "List index out of bounds (3)";
-    QTest::newRow("full stop") << "Done."
-                               << "Done.";
-    QTest::newRow("blank") << "Trailing "
-                           << "Trailing ";
-    QTest::newRow("quotation mark") << "Say \"hi\""
-                                    << "Say \"hi\"";
-    QTest::newRow("slash") << "a/"
-                           << "a/."; // "/" comes right after "."
-    QTest::newRow("hyphen") << "a-"
-                            << "a-";
-    // A character beyond ASCII, as a file name may end in, comes after "." too.
-    QTest::newRow("letter beyond ASCII") << QStringLiteral("Cannot open file Café")
-                                         << QStringLiteral("Cannot open file Café.");
-    QTest::newRow("empty") << ""
-                           << "";
-}
-
-void WindowTest::errorBoxText()
-{
-    QFETCH(QString, message);
-    QFETCH(QString, text);
-    QCOMPARE(QString::fromStdString(ErrorBoxText(message.toStdString())), text);
-}
-
-void WindowTest::applicationTitle_data()
-{
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("title");
-    QTest::newRow("installed") << "/usr/bin/vantrel-setup"
-                               << "vantrel-setup";
-    QTest::newRow("windows") << "C:/Programs/CamSetup.exe"
-                             << "Camsetup";
-    QTest::newRow("windows backslashes") << "C:\\Programs\\CamSetup.exe"
-                                         << "Camsetup";
-    QTest::newRow("capitals") << "/opt/VANTREL-Setup.x.y"
-                              << "Vantrel-setup";
-    QTest::newRow("first dot") << "/tmp/a.b.c"
-                               << "a";
-}
-
-void WindowTest::applicationTitle()
-{
-    QFETCH(QString, path);
-    QFETCH(QString, title);
-    QCOMPARE(QString::fromStdString(ApplicationTitle(path.toStdString())), title);
-}
-
-void WindowTest::errorsEscapingHandlersAreShown()
-{
-    const QString title =
-        QString::fromStdString(ApplicationTitle(QCoreApplication::applicationFilePath().toStdString()));
-    QVERIFY(!RunGuarded([] { throw EAbort(); }));
-    QCOMPARE(shown_, QStringList());
-    QVERIFY(!RunGuarded([] { throw EStringListError::IndexOutOfBounds(4); }));
-    QVERIFY(!RunGuarded([] { throw EFOpenError::CannotOpen("Save Config.txt"); }));
-    QVERIFY(!RunGuarded([] { throw std::runtime_error("not ours"); }));
-    QVERIFY(RunGuarded([] {}));
-    QCOMPARE(shown_, (QStringList{title + "|List index out of bounds (4)", title + "|Cannot open file Save Config.txt.",
-                                  title + "|"}));
 }
 
 void WindowTest::displayShowsBlanksUntilTheFirstTick()

@@ -1,4 +1,5 @@
 #include "errors.h"
+#include "platform.h"
 #include "savedfiles.h"
 #include "savedselections.h"
 #include "workingfolder.h"
@@ -54,6 +55,21 @@ TEST_F(SavedSelectionsFile, ReadsTheLines)
     ASSERT_TRUE(lines.has_value());
     ASSERT_EQ(lines->Count(), 2U);
     EXPECT_EQ(lines->Get(1), "Color=2");
+}
+
+// A file that exists but cannot be read is reported, not taken for a start
+// without saved choices. Permissions bind only an unprivileged user.
+TEST_F(SavedSelectionsFile, UnprivilegedUnreadableFileRaisesTheOpenError)
+{
+    WriteRaw("Save Config.txt", "VideoSize=3");
+    const auto unreadable = MakeUnreadable("Save Config.txt");
+    ASSERT_TRUE(unreadable) << "the file is still readable: run as an unprivileged user";
+    try {
+        (void)ReadSavedSelectionsFile();
+        FAIL() << "an unreadable file was read";
+    } catch (const EFOpenError &e) {
+        EXPECT_EQ(e.Message(), "Cannot open file Save Config.txt");
+    }
 }
 
 } // namespace

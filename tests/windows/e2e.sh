@@ -119,19 +119,22 @@ case_unreadable_saved_file_is_reported() {
 # Every group box shows its radio buttons: inside each frame there is more
 # than the window's colour. (A box above its buttons in the window order,
 # which is the order screen readers read, once hid them all.) The capture is
-# of the client area, where the boxes stand at their places in app/design.h
-# at 96 dots per inch; the frame runs a few pixels inside those edges (its
-# top line half a line of text down), so the crop keeps well inside it.
-group_boxes='40,368,385,89 472,144,385,49 40,248,385,49 472,368,385,89 472,248,385,49'
+# of the client area, where the boxes stand at their places in the window
+# tests' table, tests/fixtures/window.table, at 96 dots per inch; the frame
+# runs a few pixels inside those edges (its top line half a line of text
+# down), so the crop keeps well inside it.
 boxes_show_their_buttons() {
-    local box left top width height colours
+    local name place left top width height colours boxes=0
     import -window "$main" "$work/shot.png" 2>/dev/null || return 1
-    for box in $group_boxes; do
-        IFS=, read -r left top width height <<<"$box"
+    while IFS='|' read -r name _ place _; do
+        [[ "$name" == GroupBox* ]] || continue
+        boxes=$((boxes + 1))
+        read -r left top width height <<<"$place"
         colours=$(convert "$work/shot.png" -crop "$((width - 16))x$((height - 24))+$((left + 8))+$((top + 12))" \
             +repage -format %k info:) || return 1
         [ "$colours" -gt 1 ] || return 1
-    done
+    done <"$(dirname "${BASH_SOURCE[0]}")/../fixtures/window.table"
+    [ "$boxes" -gt 0 ]
 }
 case_group_boxes_show_their_buttons() {
     need import convert

@@ -1,9 +1,7 @@
 // The cases that only POSIX systems have: symbolic links made by anyone,
 // permissions that bind an unprivileged user, the TZ variable.
 
-#include "errors.h"
 #include "filestore.h"
-#include "savedselections.h"
 #include "workingfolder.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +9,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,7 +18,6 @@
 namespace {
 
 using WriteWholeFileTest = InTemporaryFolder;
-using SavedSelectionsFile = InTemporaryFolder;
 
 // A symbolic link of either name is neither followed nor replaced: nothing
 // outside the folder is ever written.
@@ -56,19 +52,6 @@ TEST_F(WriteWholeFileTest, UnprivilegedReadOnlyFolderGetsNoFile)
     EXPECT_EQ(FailureOfWritingBoth(), "Cannot write usercfg.txt: Permission denied.\n"
                                       "Cannot write Save Config.txt: Permission denied");
     EXPECT_EQ(ReadAll("Save Config.txt"), "old");
-}
-
-TEST_F(SavedSelectionsFile, UnprivilegedUnreadableFileRaisesTheOpenError)
-{
-    ASSERT_NE(::geteuid(), 0U) << "run as an unprivileged user";
-    std::ofstream("Save Config.txt", std::ios::binary) << "VideoSize=3";
-    ASSERT_EQ(::chmod("Save Config.txt", 0200), 0);
-    try {
-        (void)ReadSavedSelectionsFile();
-        FAIL() << "an unreadable file was read";
-    } catch (const EFOpenError &e) {
-        EXPECT_EQ(e.Message(), "Cannot open file Save Config.txt");
-    }
 }
 
 // The system clock gives the local wall-clock time, not UTC: in a zone five

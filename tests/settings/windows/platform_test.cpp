@@ -1,7 +1,6 @@
 // The cases that Windows has in its own way: links that need a privilege
 // to make, files that another program holds open, the computer's time zone.
 
-#include "errors.h"
 #include "filestore.h"
 #include "heldopen.h"
 #include "savedselections.h"
@@ -51,27 +50,16 @@ TEST_F(WriteWholeFileTest, SymbolicLinksAreLeftAsTheyAre)
 }
 
 // Held open by another program that lets others read and write it, the
-// saved selections are read as on any other system; held open without any
-// sharing, they exist but cannot be read, and the load reports it rather
-// than starting from the defaults.
-TEST_F(SavedSelectionsFile, FileHeldOpenIsReadUnlessItsHolderSharesNothing)
+// saved selections are read as on any other system. (Held open without any
+// sharing, they cannot be read: the shared unreadable-file case.)
+TEST_F(SavedSelectionsFile, FileHeldOpenBySharingHolderIsRead)
 {
     WriteRaw("Save Config.txt", "VideoSize=3");
-    {
-        const HeldOpen editor(L"Save Config.txt", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
-        ASSERT_TRUE(editor.IsOpen());
-        const auto lines = ReadSavedSelectionsFile();
-        ASSERT_TRUE(lines.has_value());
-        EXPECT_EQ(lines->Get(0), "VideoSize=3");
-    }
-    const HeldOpen locker(L"Save Config.txt", GENERIC_READ, 0);
-    ASSERT_TRUE(locker.IsOpen());
-    try {
-        (void)ReadSavedSelectionsFile();
-        FAIL() << "a file held open without sharing was read";
-    } catch (const EFOpenError &e) {
-        EXPECT_EQ(e.Message(), "Cannot open file Save Config.txt");
-    }
+    const HeldOpen editor(L"Save Config.txt", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    ASSERT_TRUE(editor.IsOpen());
+    const auto lines = ReadSavedSelectionsFile();
+    ASSERT_TRUE(lines.has_value());
+    EXPECT_EQ(lines->Get(0), "VideoSize=3");
 }
 
 // The system clock gives the local wall-clock time, not UTC. The zone is
