@@ -281,6 +281,87 @@ case_folder_cannot_be_entered() {
     written_in "$card"
 }
 
+# ---- DLLs planted beside the program --------------------------------------
+# Stand-ins (tests/windows/planted, built with the program) named as the
+# system DLLs the program loads while it runs, each leaving a mark NAME.ran
+# beside itself in whatever process loads it. Wine is told to load a DLL of
+# these names from the folders Windows searches before its own copy, as
+# Windows does for a DLL that is not one of its Known DLLs. The program must
+# do its work, and no stand-in may leave a mark.
+
+planted_names=(uxtheme version msimg32 propsys windowscodecs explorerframe actxprxy dwmapi cryptbase comctl32
+    compstui winspool.drv)
+
+# plant FOLDER...: a stand-in of each name into each folder, and each one
+# loaded once by its path, so that a stand-in that leaves no mark cannot
+# pass a case; the marks it left go again.
+plant() {
+    local planted=${VANTREL_PLANTED_DLLS:-} folder name paths=()
+    [ -f "$planted/loadplanted.exe" ] || fail "no stand-in DLLs in '$planted' (make windows builds them)"
+    wine_up
+    export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;$(IFS=,; echo "${planted_names[*]}")=n,b"
+    for folder in "$@"; do
+        for name in "${planted_names[@]}"; do
+            [[ $name == *.* ]] || name+=.dll
+            cp "$planted/$name" "$folder/"
+            # Wine's Z: is the root of the Linux file system.
+            paths+=("Z:${folder//\//\\}\\$name")
+        done
+    done
+    wine "$planted/loadplanted.exe" "${paths[@]}" 2>>"$work/stderr" || fail "the stand-ins could not all be loaded"
+    for folder in "$@"; do
+        for name in "${planted_names[@]}"; do
+            [[ $name == *.* ]] || name+=.dll
+            [ -s "$folder/$name.ran" ] || fail "the stand-in $name left no mark when loaded"
+            rm "$folder/$name.ran"
+        done
+    done
+}
+
+# No stand-in left a mark: each mark found is named with the programs that
+# loaded it.
+no_planted_dll_ran() {
+    local marks mark
+    marks=$(find "$work" -name '*.ran') || fail "cannot look for marks"
+    [ -z "$marks" ] || fail "planted DLLs ran: $(for mark in $marks; do printf '%s in %s; ' "${mark#"$work"/}" "$(paste -sd, "$mark")"; done)"
+}
+
+# The program copied onto the card and started there: the card is both the
+# program's folder and the folder it starts in.
+case_planted_dlls_on_card() {
+    local before
+    cp "$program" "$card/"
+    program=$card/${program##*/}
+    plant "$card"
+    now before
+    start
+    focus_window "^$first_start\$"
+    keys Return
+    ended
+    config_is_since "$before" "$defaults"
+    bytes_are "Save Config.txt" "$defaults"
+    written_in "$card"
+    no_planted_dll_ran
+}
+
+# The program in Downloads, started there, the card chosen in the folder
+# question: stand-ins beside it and on the card, the folder it ends up in.
+case_planted_dlls_downloads_then_card() {
+    on_c_drive
+    cp "$program" "$start_in/"
+    program=$start_in/${program##*/}
+    plant "$start_in" "$card"
+    start
+    focus_window "$question"
+    keys Return
+    focus_window "^$first_start\$"
+    keys Return
+    ended
+    bytes_are "Save Config.txt" "$defaults"
+    written_in "$card"
+    no_planted_dll_ran
+}
+
 # ---- Keyboard cases ---------------------------------------------------------
 # The rows of keyboard.cases, which the Linux program runs too, and a row
 # of the Windows program's own, in the same form.
