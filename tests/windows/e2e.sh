@@ -289,29 +289,29 @@ case_folder_cannot_be_entered() {
 # Windows does for a DLL that is not one of its Known DLLs. The program must
 # do its work, and no stand-in may leave a mark.
 
-planted_names=(uxtheme version msimg32 propsys windowscodecs explorerframe actxprxy dwmapi cryptbase comctl32
-    compstui winspool.drv)
+planted=(uxtheme.dll version.dll msimg32.dll propsys.dll windowscodecs.dll explorerframe.dll actxprxy.dll
+    dwmapi.dll cryptbase.dll comctl32.dll compstui.dll winspool.drv)
 
 # plant FOLDER...: a stand-in of each name into each folder, and each one
 # loaded once by its path, so that a stand-in that leaves no mark cannot
 # pass a case; the marks it left go again.
 plant() {
-    local planted=${VANTREL_PLANTED_DLLS:-} folder name paths=()
-    [ -f "$planted/loadplanted.exe" ] || fail "no stand-in DLLs in '$planted' (make windows builds them)"
+    local built=${VANTREL_PLANTED_DLLS:-} folder name names paths=()
+    [ -f "$built/loadplanted.exe" ] || fail "no stand-in DLLs in '$built' (make windows builds them)"
     wine_up
-    export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;$(IFS=,; echo "${planted_names[*]}")=n,b"
+    # Wine's names: without ".dll", others whole.
+    printf -v names '%s,' "${planted[@]%.dll}"
+    export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;${names%,}=n,b"
     for folder in "$@"; do
-        for name in "${planted_names[@]}"; do
-            [[ $name == *.* ]] || name+=.dll
-            cp "$planted/$name" "$folder/"
+        for name in "${planted[@]}"; do
+            cp "$built/$name" "$folder/"
             # Wine's Z: is the root of the Linux file system.
             paths+=("Z:${folder//\//\\}\\$name")
         done
     done
-    wine "$planted/loadplanted.exe" "${paths[@]}" 2>>"$work/stderr" || fail "the stand-ins could not all be loaded"
+    wine "$built/loadplanted.exe" "${paths[@]}" 2>>"$work/stderr" || fail "the stand-ins could not all be loaded"
     for folder in "$@"; do
-        for name in "${planted_names[@]}"; do
-            [[ $name == *.* ]] || name+=.dll
+        for name in "${planted[@]}"; do
             [ -s "$folder/$name.ran" ] || fail "the stand-in $name left no mark when loaded"
             rm "$folder/$name.ran"
         done
