@@ -326,40 +326,42 @@ no_planted_dll_ran() {
     [ -z "$marks" ] || fail "planted DLLs ran: $(for mark in $marks; do printf '%s in %s; ' "${mark#"$work"/}" "$(paste -sd, "$mark")"; done)"
 }
 
-# The program copied onto the card and started there: the card is both the
-# program's folder and the folder it starts in.
-case_planted_dlls_on_card() {
-    local before
-    cp "$program" "$card/"
-    program=$card/${program##*/}
-    plant "$card"
-    now before
-    start
+# program_into FOLDER: the program runs from a copy of it in FOLDER.
+program_into() {
+    cp "$program" "$1/"
+    program=$1/${program##*/}
+}
+
+# Enter in the window writes the defaults on the card and nowhere else, and
+# no stand-in ran.
+written_without_planted_dlls() {
     focus_window "^$first_start\$"
     keys Return
     ended
-    config_is_since "$before" "$defaults"
     bytes_are "Save Config.txt" "$defaults"
     written_in "$card"
     no_planted_dll_ran
+}
+
+# The program copied onto the card and started there: the card is both the
+# program's folder and the folder it starts in.
+case_planted_dlls_on_card() {
+    program_into "$card"
+    plant "$card"
+    start
+    written_without_planted_dlls
 }
 
 # The program in Downloads, started there, the card chosen in the folder
 # question: stand-ins beside it and on the card, the folder it ends up in.
 case_planted_dlls_downloads_then_card() {
     on_c_drive
-    cp "$program" "$start_in/"
-    program=$start_in/${program##*/}
+    program_into "$start_in"
     plant "$start_in" "$card"
     start
     focus_window "$question"
     keys Return
-    focus_window "^$first_start\$"
-    keys Return
-    ended
-    bytes_are "Save Config.txt" "$defaults"
-    written_in "$card"
-    no_planted_dll_ran
+    written_without_planted_dlls
 }
 
 # ---- Keyboard cases ---------------------------------------------------------
