@@ -356,6 +356,89 @@ case_folder_cannot_be_entered() {
     written_in "$card"
 }
 
+# ---- DLLs planted beside the program --------------------------------------
+# Stand-ins (tests/windows/planted, built with the program) named as the
+# system DLLs the program loads while it runs, each leaving a mark NAME.ran
+# beside itself in whatever process loads it. Wine is told to load a DLL of
+# these names from the folders Windows searches before its own copy, as
+# Windows does for a DLL that is not one of its Known DLLs. The program must
+# do its work, and no stand-in may leave a mark.
+
+planted=(uxtheme.dll version.dll msimg32.dll propsys.dll windowscodecs.dll explorerframe.dll actxprxy.dll
+    dwmapi.dll cryptbase.dll comctl32.dll compstui.dll winspool.drv)
+
+# plant FOLDER...: a stand-in of each name into each folder, and each one
+# loaded once by its path, so that a stand-in that leaves no mark cannot
+# pass a case; the marks it left go again.
+plant() {
+    local built=${VANTREL_PLANTED_DLLS:-} folder name names paths=()
+    [ -f "$built/loadplanted.exe" ] || fail "no stand-in DLLs in '$built' (make windows builds them)"
+    wine_up
+    # Wine's names: without ".dll", others whole.
+    printf -v names '%s,' "${planted[@]%.dll}"
+    export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;${names%,}=n,b"
+    for folder in "$@"; do
+        for name in "${planted[@]}"; do
+            cp "$built/$name" "$folder/"
+            # Wine's Z: is the root of the Linux file system.
+            paths+=("Z:${folder//\//\\}\\$name")
+        done
+    done
+    wine "$built/loadplanted.exe" "${paths[@]}" 2>>"$work/stderr" || fail "the stand-ins could not all be loaded"
+    for folder in "$@"; do
+        for name in "${planted[@]}"; do
+            [ -s "$folder/$name.ran" ] || fail "the stand-in $name left no mark when loaded"
+            rm "$folder/$name.ran"
+        done
+    done
+}
+
+# No stand-in left a mark: each mark found is named with the programs that
+# loaded it.
+no_planted_dll_ran() {
+    local marks mark
+    marks=$(find "$work" -name '*.ran') || fail "cannot look for marks"
+    [ -z "$marks" ] || fail "planted DLLs ran: $(for mark in $marks; do printf '%s in %s; ' "${mark#"$work"/}" "$(paste -sd, "$mark")"; done)"
+}
+
+# program_into FOLDER: the program runs from a copy of it in FOLDER.
+program_into() {
+    cp "$program" "$1/"
+    program=$1/${program##*/}
+}
+
+# Enter in the window writes the defaults on the card and nowhere else, and
+# no stand-in ran.
+written_without_planted_dlls() {
+    focus_window "^$first_start\$"
+    keys Return
+    ended
+    bytes_are "Save Config.txt" "$defaults"
+    written_in "$card"
+    no_planted_dll_ran
+}
+
+# The program copied onto the card and started there: the card is both the
+# program's folder and the folder it starts in.
+case_planted_dlls_on_card() {
+    program_into "$card"
+    plant "$card"
+    start
+    written_without_planted_dlls
+}
+
+# The program in Downloads, started there, the card chosen in the folder
+# question: stand-ins beside it and on the card, the folder it ends up in.
+case_planted_dlls_downloads_then_card() {
+    on_c_drive
+    program_into "$start_in"
+    plant "$start_in" "$card"
+    start
+    focus_window "$question"
+    keys Return
+    written_without_planted_dlls
+}
+
 # ---- Keyboard cases ---------------------------------------------------------
 # The rows of keyboard.cases, which the Linux program runs too, and a row
 # of the Windows program's own, in the same form.
