@@ -187,10 +187,11 @@ windows-test: deps $(WINDOWS_BUILD)/CMakeCache.txt
 	scripts/wine-test.sh $(WINDOWS_BUILD)/tests/app/windows/app_windows_tests.exe --gtest_brief=1
 
 # The Windows program: one static vantrel-setup.exe on the platform's own
-# controls (app/windows/), no Qt, in build-windows/app.
+# controls (app/windows/), no Qt, in build-windows/app; and the probe its
+# end-to-end cases run beside it (tests/windows/screenreader.cpp).
 .PHONY: windows windows-e2e
 windows: deps $(WINDOWS_BUILD)/CMakeCache.txt
-	cmake --build $(WINDOWS_BUILD) --target vantrel-setup -j $(JOBS)
+	cmake --build $(WINDOWS_BUILD) --target vantrel-setup windows-screenreader -j $(JOBS)
 	@size=$$(stat -c %s $(WINDOWS_BUILD)/app/vantrel-setup.exe); echo "vantrel-setup.exe: $$size bytes"; \
 		[ "$$size" -le 1048576 ] || { echo "vantrel-setup.exe is larger than 1 MiB" >&2; exit 1; }
 
