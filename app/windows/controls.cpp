@@ -276,10 +276,12 @@ bool TRadioButton::Checked() const
 
 void TRadioButton::SetChecked(bool checked)
 {
-    // The system unchecks the others of a group only on a click.
+    // The system unchecks the others of a group only on a click. Only a
+    // checked one is unchecked: a themed radio button's BM_SETCHECK takes
+    // about 2 ms under Wine.
     if (checked)
         for (TRadioButton *other : group_->Buttons())
-            if (other != this)
+            if (other != this && other->Checked())
                 SendMessageW(other->Handle(), BM_SETCHECK, BST_UNCHECKED, 0);
     SendMessageW(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
     group_->PlaceTabStop();
