@@ -53,7 +53,8 @@ screenshot: build
 # Times the utility against yardsticks started in the same run
 # (scripts/bench.sh): under Xvfb a Qt window with one line of text and the
 # same window written as a plain Qt form, under Wine a plain Win32 window
-# with one line; idle, Enter to exit and a 2 GiB Save Config.txt. The
+# with one line and the same window as a plain Win32 form; idle, Enter to
+# exit and a 2 GiB Save Config.txt. The
 # RelWithDebInfo builds of BUILD and WINDOWS_BUILD; prints the figures,
 # never fails on them. Both are configured again: the bench programs are
 # off by default, and the probe needs the XCB headers deps.sh may just have
@@ -63,7 +64,7 @@ bench: configure $(WINDOWS_BUILD)/CMakeCache.txt
 	cmake -S . -B $(BUILD) -DVANTREL_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS) --target vantrel-setup bench-minimal bench-form bench-probe
 	cmake -S . -B $(WINDOWS_BUILD) -DVANTREL_BENCH=ON
-	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target vantrel-setup bench-minimal-windows
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target vantrel-setup bench-minimal-windows bench-form-windows
 	scripts/bench.sh $(BUILD) $(WINDOWS_BUILD)
 
 # ---- Static checks: `make lint` -------------------------------------------
@@ -187,11 +188,12 @@ windows-test: deps $(WINDOWS_BUILD)/CMakeCache.txt
 	scripts/wine-test.sh $(WINDOWS_BUILD)/tests/app/windows/app_windows_tests.exe --gtest_brief=1
 
 # The Windows program: one static vantrel-setup.exe on the platform's own
-# controls (app/windows/), no Qt, in build-windows/app; with it the stand-in
-# DLLs its end-to-end cases plant beside it (tests/windows/planted).
+# controls (app/windows/), no Qt, in build-windows/app; with it what its
+# end-to-end cases run or plant beside it (tests/windows): the helper that
+# holds a file open, the screen-reader probe and the stand-in DLLs.
 .PHONY: windows windows-e2e
 windows: deps $(WINDOWS_BUILD)/CMakeCache.txt
-	cmake --build $(WINDOWS_BUILD) --target vantrel-setup hold-open planted-dlls -j $(JOBS)
+	cmake --build $(WINDOWS_BUILD) --target vantrel-setup hold-open windows-screenreader planted-dlls -j $(JOBS)
 	@size=$$(stat -c %s $(WINDOWS_BUILD)/app/vantrel-setup.exe); echo "vantrel-setup.exe: $$size bytes"; \
 		[ "$$size" -le 1048576 ] || { echo "vantrel-setup.exe is larger than 1 MiB" >&2; exit 1; }
 

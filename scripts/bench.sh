@@ -8,7 +8,7 @@
 #   bench.sh BUILD WINDOWS_BUILD
 #
 # BUILD holds app/vantrel-setup and bench/bench-{minimal,form,probe};
-# WINDOWS_BUILD app/vantrel-setup.exe and bench/bench-minimal-windows.exe.
+# WINDOWS_BUILD app/vantrel-setup.exe and bench/bench-{minimal,form}-windows.exe.
 #   BENCH_RUNS (default 15)         start-ups of each Linux program
 #   BENCH_WINE_RUNS (default 8)     start-ups of each program under Wine
 #   BENCH_HUGE_RUNS (default 3)     start-ups with a 2 GiB Save Config.txt
@@ -26,6 +26,7 @@ form=$build/bench/bench-form
 probe=$build/bench/bench-probe
 program_exe=$windows_build/app/vantrel-setup.exe
 minimal_exe=$windows_build/bench/bench-minimal-windows.exe
+form_exe=$windows_build/bench/bench-form-windows.exe
 runs=${BENCH_RUNS:-15}
 wine_runs=${BENCH_WINE_RUNS:-8}
 huge_runs=${BENCH_HUGE_RUNS:-3}
@@ -33,7 +34,7 @@ idle_seconds=${BENCH_IDLE_SECONDS:-30}
 idle_rounds=${BENCH_IDLE_ROUNDS:-3}
 
 need Xvfb wine wineboot wineserver
-for file in "$program" "$minimal" "$form" "$probe" "$program_exe" "$minimal_exe"; do
+for file in "$program" "$minimal" "$form" "$probe" "$program_exe" "$minimal_exe" "$form_exe"; do
     [ -f "$file" ] || fail "missing $file (make bench builds it)"
 done
 
@@ -60,6 +61,7 @@ measure() {
     form) command=("$form") ;;
     wine-real) command=(wine "$program_exe") ;;
     wine-label) command=(wine "$minimal_exe") ;;
+    wine-form) command=(wine "$form_exe") ;;
     esac
     count=$((count + 1))
     local folder=$work/card.$count
@@ -151,7 +153,7 @@ mkdir "$WINEPREFIX"
 wineserver -p
 make_wine_prefix
 for round in $(seq 0 "$wine_runs"); do
-    for name in wine-real wine-label; do
+    for name in wine-real wine-label wine-form; do
         run "$name" "" --close --settle 200
         [ "$round" -eq 0 ] || record "$name" paint_ms map_ms
     done
@@ -173,6 +175,7 @@ compare "first paint (ms), vs the plain form" real form paint_ms 1.00
 compare "peak memory (KiB), vs one line of text" real label peak_kb 1.05
 compare "peak memory (KiB), vs the plain form" real form peak_kb 1.00
 compare "Wine: first paint (ms), vs one Win32 line" wine-real wine-label paint_ms 1.10
+compare "Wine: first paint (ms), vs the plain Win32 form" wine-real wine-form paint_ms 1.00
 compare "2 GiB file: peak memory (KiB), vs short file" huge short peak_kb 1.10
 awk -v a="$(med huge paint_ms)" -v b="$(med short paint_ms)" -v c="$(med cat read_ms)" \
     -v sa="$(spread huge paint_ms)" 'BEGIN {
@@ -201,6 +204,7 @@ Medians over $runs interleaved start-ups on Linux, $wine_runs under Wine, $huge_
 idle over $idle_rounds x $idle_seconds s. First paint: exec to the first damage of the program's
 window (X DAMAGE); peak memory: the peak resident size (wait4). Yardsticks: one line of text is
 bench-minimal --text, the plain form bench-form (the same controls as plain Qt widgets), under Wine
-one STATIC line of text in a plain Win32 window. The 2 GiB file's first window is its error box,
+one STATIC line of text in a plain Win32 window and the plain Win32 form bench-form-windows (the
+same controls made with CreateWindowExW and WM_SETFONT). The 2 GiB file's first window is its error box,
 as is the short file's ("VideoSize=2", one line). Targets are reported, never enforced.
 EOF

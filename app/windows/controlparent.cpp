@@ -108,6 +108,12 @@ TWinControl *ControlParent::Named(std::string_view name) const
     return found != children_.end() ? found->control : nullptr;
 }
 
+const Design::Control &ControlParent::DesignNamed(std::string_view name) const
+{
+    return *std::find_if(design_.controls.begin(), design_.controls.end(),
+                         [name](const Design::Control &control) { return control.name == name; });
+}
+
 TWinControl *ControlParent::WithHandle(HWND handle) const
 {
     const auto found = std::find_if(children_.begin(), children_.end(),

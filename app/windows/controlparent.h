@@ -57,6 +57,8 @@ public:
     [[nodiscard]] int NextId() const;
     void Register(const Child &child);
     [[nodiscard]] TWinControl *Named(std::string_view name) const;
+    // The design's entry of that name, made or not.
+    [[nodiscard]] const Design::Control &DesignNamed(std::string_view name) const;
     [[nodiscard]] TWinControl *WithHandle(HWND handle) const;
     [[nodiscard]] const std::vector<Child> &Children() const { return children_; }
 

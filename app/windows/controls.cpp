@@ -37,32 +37,60 @@ void SetFont(HWND handle, HFONT font)
     SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), IsWindowVisible(handle));
 }
 
+// A window of the control's entry, made at its place, with the identifier
+// and font: each call on a window is a round trip to the Wine server.
+HWND MakeWindow(ControlParent &parent, const Design::Control &design, const wchar_t *className, std::string_view text,
+                DWORD style, DWORD exStyle, int id)
+{
+    const DWORD group = StartsGroup(parent, design) ? WS_GROUP : 0;
+    const Design::Rect r = Placed(parent, design);
+    const HWND handle = CreateWindowExW(exStyle, className, Widen(text).c_str(),
+                                        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | group | style, r.left, r.top, r.width,
+                                        r.height, parent.Window(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                        GetModuleHandleW(nullptr), nullptr);
+    SetFont(handle, parent.FontOf(design.fontHeight));
+    return handle;
+}
+
+// Place and font again, at the parent's present dots per inch.
+void Rescale(HWND handle, ControlParent &parent, const Design::Control &design)
+{
+    const Design::Rect r = Placed(parent, design);
+    SetWindowPos(handle, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetFont(handle, parent.FontOf(design.fontHeight));
+}
+
+// The window text, which screen readers read as the control's name: the
+// caption it shows; a picture, which shows none, its name for them; a group
+// box its title, the text of the label that names it (see TGroupBox).
+std::string_view TextOf(const ControlParent &parent, const Design::Control &design)
+{
+    if (design.kind == Design::Kind::GroupBox && !design.labelledBy.empty())
+        return parent.DesignNamed(design.labelledBy).caption;
+    return design.caption.empty() ? design.accessibleName : design.caption;
+}
+
 } // namespace
 
 // ---- TWinControl ----------------------------------------------------------------
 
 TWinControl::TWinControl(ControlParent &parent, const Design::Control &design, const wchar_t *className,
                          unsigned long style, unsigned long exStyle)
-    : parent_(parent), design_(design)
+    : parent_(parent), design_(design),
+      handle_(MakeWindow(parent, design, className, TextOf(parent, design), style, exStyle, parent.NextId()))
 {
-    // Made at its place, with its identifier and font: each call on a
-    // window is a round trip to the Wine server.
-    const DWORD group = StartsGroup(parent, design) ? WS_GROUP : 0;
-    const Design::Rect r = Placed(parent, design);
-    const int id = parent.NextId();
-    handle_ = CreateWindowExW(exStyle, className, Widen(design.caption).c_str(),
-                              WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | group | style, r.left, r.top, r.width, r.height,
-                              parent.Window(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                              GetModuleHandleW(nullptr), nullptr);
     parent.Register({this, design.name, handle_});
-    SetFont(handle_, parent.FontOf(design.fontHeight));
 }
 
 void TWinControl::ScaleTo(int /*dpi*/)
 {
-    const Design::Rect r = Placed(parent_, design_);
-    SetWindowPos(handle_, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
-    SetFont(handle_, parent_.FontOf(design_.fontHeight));
+    Rescale(handle_, parent_, design_);
+}
+
+HWND TWinControl::PlaceAfter(HWND previous)
+{
+    SetWindowPos(handle_, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    return handle_;
 }
 
 // ---- TLabel ---------------------------------------------------------------------
@@ -178,12 +206,40 @@ void TEdit::SetText(std::string_view text)
 
 // ---- TGroupBox ------------------------------------------------------------------
 
-// WS_EX_TRANSPARENT: the box comes before its radio buttons in the window
-// order (screen readers read a group's box before its buttons), which puts
-// it above them; a transparent window hides none of its siblings.
+// Screen readers take a radio button's group from the nearest window
+// before it in the window order that is a visible BUTTON of style
+// BS_GROUPBOX holding it, and speak the group by that box's window text (a
+// box without text is layout to them). The system's group box draws its
+// text into its frame, where the window shows none: the label above names
+// the group on the screen. So a group box is two of the system's windows at
+// one place, before its buttons: the frame, untitled, drawn by the system
+// as ever; then, nearest the buttons, the titled box that screen readers
+// find, with an empty window region, so that nothing it draws reaches the
+// screen and the mouse goes through it. Not chosen: answering WM_GETTEXT
+// with another text than the box holds (the system's controls may draw the
+// text they hold without asking), a frame drawn here (each theme and
+// version draws it its own way), Dynamic Annotation
+// (IAccPropServices::SetHwndPropStr: MSAA clients only, COM at start, and
+// not implemented by Wine). WS_EX_TRANSPARENT: both are above their buttons
+// in the window order; a transparent window hides none of its siblings.
 TGroupBox::TGroupBox(ControlParent &parent, const Design::Control &design)
-    : TWinControl(parent, design, L"BUTTON", BS_GROUPBOX, WS_EX_TRANSPARENT)
-{}
+    : TWinControl(parent, design, L"BUTTON", BS_GROUPBOX, WS_EX_TRANSPARENT),
+      frame_(MakeWindow(parent, design, L"BUTTON", {}, BS_GROUPBOX, WS_EX_TRANSPARENT, 0))
+{
+    SetWindowRgn(Handle(), CreateRectRgn(0, 0, 0, 0), FALSE);
+}
+
+void TGroupBox::ScaleTo(int dpi)
+{
+    TWinControl::ScaleTo(dpi);
+    Rescale(frame_, parent_, DesignOf());
+}
+
+HWND TGroupBox::PlaceAfter(HWND previous)
+{
+    SetWindowPos(frame_, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    return TWinControl::PlaceAfter(frame_);
+}
 
 void TGroupBox::PlaceTabStop() const
 {
@@ -220,10 +276,12 @@ bool TRadioButton::Checked() const
 
 void TRadioButton::SetChecked(bool checked)
 {
-    // The system unchecks the others of a group only on a click.
+    // The system unchecks the others of a group only on a click. Only a
+    // checked one is unchecked: a themed radio button's BM_SETCHECK takes
+    // about 2 ms under Wine.
     if (checked)
         for (TRadioButton *other : group_->Buttons())
-            if (other != this)
+            if (other != this && other->Checked())
                 SendMessageW(other->Handle(), BM_SETCHECK, BST_UNCHECKED, 0);
     SendMessageW(Handle(), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
     group_->PlaceTabStop();

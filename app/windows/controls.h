@@ -29,6 +29,9 @@ public:
 
     // The parent's dots per inch changed: place and font again.
     virtual void ScaleTo(int dpi);
+    // Puts the control's windows right after previous in the window order
+    // (HWND_TOP: first); returns the last of them.
+    virtual HWND PlaceAfter(HWND previous);
 
     // A notification (BN_CLICKED, ...) this control sent to its parent.
     virtual void Notify(int /*code*/) {}
@@ -103,12 +106,15 @@ public:
 
 class TRadioButton;
 
-// The system's group box, without a caption; it keeps its radio buttons
-// and which of them is the group's one tab stop.
+// The system's group box, drawn without a caption, titled for screen
+// readers with the text of the label that names it (see controls.cpp); it
+// keeps its radio buttons and which of them is the group's one tab stop.
 class TGroupBox : public TWinControl
 {
 public:
     TGroupBox(ControlParent &parent, const Design::Control &design);
+    void ScaleTo(int dpi) override;
+    HWND PlaceAfter(HWND previous) override;
 
     // The group's radio buttons, in the order they are made.
     [[nodiscard]] const std::vector<TRadioButton *> &Buttons() const { return buttons_; }
@@ -118,6 +124,7 @@ public:
 
 private:
     std::vector<TRadioButton *> buttons_;
+    HWND frame_; // the box on the screen; Handle() is the titled one
 };
 
 // The dialog manager moves the check with the arrow keys between the

@@ -86,25 +86,17 @@ void TForm::Loaded()
     // the box before its buttons: so a labelled control comes right after
     // its label, and a group box with its label right before its buttons.
     // Neither labels nor boxes are stops, so the keyboard's order stays.
-    const auto designOf = [this](std::string_view name) -> const Design::Control & {
-        return *std::find_if(design_.controls.begin(), design_.controls.end(),
-                             [name](const Design::Control &control) { return control.name == name; });
-    };
     HWND previous = HWND_TOP;
-    const auto place = [&](std::string_view name) {
-        const HWND handle = parent_.Named(name)->Handle();
-        SetWindowPos(handle, previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        previous = handle;
-    };
+    const auto place = [&](std::string_view name) { previous = parent_.Named(name)->PlaceAfter(previous); };
     const auto placeLabelled = [&](std::string_view name) {
-        const std::string_view label = designOf(name).labelledBy;
+        const std::string_view label = parent_.DesignNamed(name).labelledBy;
         if (!label.empty())
             place(label);
         place(name);
     };
     std::vector<std::string_view> boxesPlaced;
     for (const std::string_view name : design_.tabOrder) {
-        const std::string_view box = designOf(name).parent;
+        const std::string_view box = parent_.DesignNamed(name).parent;
         if (!box.empty() && std::find(boxesPlaced.begin(), boxesPlaced.end(), box) == boxesPlaced.end()) {
             placeLabelled(box);
             boxesPlaced.push_back(box);

@@ -145,6 +145,24 @@ case_group_boxes_show_their_buttons() {
     exit_by_keys
 }
 
+# What a screen reader hears on Windows: screenreader.exe (cross-built with
+# the program, its path in VANTREL_WINDOWS_SCREENREADER) reads the running
+# window as screen readers do and checks every radio button's group, the
+# picture's name and the date-and-time box's; what it read is shown on a
+# failure.
+case_screen_reader_names() {
+    local probe=${VANTREL_WINDOWS_SCREENREADER:-}
+    [ -f "$probe" ] || fail "no screenreader.exe at '$probe' (make windows builds it)"
+    start
+    focus_window "^$first_start\$"
+    main=$win
+    if ! timeout 60 wine "$probe" >"$work/heard" 2>&1; then
+        cat "$work/heard" >&2
+        fail "a screen reader hears the window otherwise"
+    fi
+    exit_by_keys
+}
+
 # A file that cannot be written (a folder of that name): the error box, and
 # the window stays open with nothing else changed; Exit then writes nothing.
 case_failed_write_keeps_window_open() {
