@@ -41,8 +41,37 @@ skip() {
     exit 77
 }
 
-# The cases a script writes as functions case_NAME, by NAME ("-" for "_").
+# The cases a script writes as functions case_NAME, by NAME ("-" for "_"),
+# and the one that runs such a case by its name.
 function_cases() { declare -F | sed -n 's/^declare -f case_//p' | tr _ -; }
+function_case() { "case_${1//-/_}"; }
+
+# run_cases LIST SET_UP RUN USAGE [ARGUMENT...]: the command line of a test
+# script, given the script's ARGUMENTs. "--list" prints the names LIST
+# prints, one a line (CMake makes each a test). "CASE ARG..." runs one case,
+# which LIST must name: SET_UP gets the ARGs that USAGE names ("[ARG]" where
+# optional), then RUN gets CASE; PASS is said when it returns.
+run_cases() {
+    local list=$1 set_up=$2 run=$3 usage=$4 words word least=0
+    shift 4
+    if [ "${1:-}" = --list ]; then
+        "$list"
+        exit 0
+    fi
+    read -ra words <<<"$usage"
+    for word in "${words[@]}"; do [[ "$word" == \[* ]] || least=$((least + 1)); done
+    if [ $# -lt "$least" ] || [ $# -gt ${#words[@]} ]; then
+        echo "usage: ${0##*/} --list | ${0##*/} $usage" >&2
+        exit 2
+    fi
+    case_name=$1
+    shift
+    grep -qxF -- "$case_name" <<<"$("$list")" || fail "no such case"
+    "$set_up" "$@"
+    "$run" "$case_name"
+    echo "PASS [$case_name]"
+    exit 0
+}
 
 need() {
     local tool
