@@ -52,10 +52,11 @@ function_case() { "case_${1//-/_}"; }
 # which LIST must name: SET_UP gets the ARGs that USAGE names ("[ARG]" where
 # optional), then RUN gets CASE; PASS is said when it returns.
 run_cases() {
-    local list=$1 set_up=$2 run=$3 usage=$4 words word least=0
+    # Names the script's own functions do not use: they see these.
+    local list_cases=$1 set_up_case=$2 run_case_by_name=$3 usage=$4 words word least=0
     shift 4
     if [ "${1:-}" = --list ]; then
-        "$list"
+        "$list_cases"
         exit 0
     fi
     read -ra words <<<"$usage"
@@ -66,9 +67,9 @@ run_cases() {
     fi
     case_name=$1
     shift
-    grep -qxF -- "$case_name" <<<"$("$list")" || fail "no such case"
-    "$set_up" "$@"
-    "$run" "$case_name"
+    grep -qxF -- "$case_name" <<<"$("$list_cases")" || fail "no such case"
+    "$set_up_case" "$@"
+    "$run_case_by_name" "$case_name"
     echo "PASS [$case_name]"
     exit 0
 }

@@ -102,8 +102,8 @@ case_names() { awk 'NF { print $1 }' <<<"$cases"; }
 # substitution before the host part.
 row() {
     read -r _ kind before scenario <<<"$(awk -v name="$case_name" '$1 == name' <<<"$cases")"
-    read -r _ run host_before guest_attach guest_detach host_after <<<"$(awk -v kind="$kind" '$1 == kind' <<<"$kinds")"
-    [ -n "$run" ] || fail "no kind $kind"
+    read -r _ card_run host_before guest_attach guest_detach host_after <<<"$(awk -v kind="$kind" '$1 == kind' <<<"$kinds")"
+    [ -n "$card_run" ] || fail "no kind $kind"
 }
 
 set_up() {
@@ -116,7 +116,7 @@ set_up() {
     on_exit host_cleanup
     prepare_work
 }
-run_card() { "$run"; }
+run_card() { "$card_run"; }
 
 case ${1:-} in
 --guest)
