@@ -4,11 +4,13 @@
 # FAT32 through the kernel's vfat driver, which the host may lack, in
 # user-mode Linux (guest.sh). Each case starts the program under its own
 # Xvfb with the card as its working folder and drives it with xdotool
-# (user.sh). Every wait is bounded, every process started here is ended by
+# (user.sh); exFAT too in a user-mode Linux kernel built with its driver
+# (uml-kernel.sh). Every wait is bounded, every process started here is ended by
 # its id, and mounts, loop devices and temp files go whatever happens.
 #
 # The logged cards record every write, flush and mark the card gets, and
-# each state a pull can leave is checked (logged.sh); the dropping card
+# each state a pull can leave is checked (logged.sh), on exFAT by a reader
+# of its own (exfat-read.py) and exfat-fuse as well; the dropping card
 # drops the writes to its last part (dropping.sh).
 #
 #   card.sh --list          the case names, one a line (CMake reads them)
@@ -16,7 +18,7 @@
 #                           here (the tmpfs and exFAT cases need root; vfat
 #                           does not)
 #   card.sh --guest WORK CASE   inside user-mode Linux (the init of the vfat cases)
-#   card.sh --state WORK IMAGE MARK LABEL   checks one state of a logged card
+#   card.sh --state WORK FS IMAGE MARK LABEL   checks one state of a logged card
 set -Eeuo pipefail
 
 # name                          kind          card before   what the user does
@@ -35,19 +37,23 @@ vfat.pulled.create.no-files     vfat-logged   empty         create_once
 vfat.pulled.default.old-usercfg vfat-logged   old-usercfg   default_once
 vfat.pulled.create.crowded      vfat-logged   crowded       create_once
 vfat.dropped-writes             vfat-dropping tail-dropped  nothing_kept
+exfat.pulled.create.old-files   exfat-logged  old-choices   create_once
+exfat.pulled.create.dcim        exfat-logged  dcim          create_once
 '
 
 # How each kind of card runs: mounted on the host, or in user-mode Linux
-# behind what the four steps set up ("-" for nothing): before the guest
-# starts and after it ended, on the host; attach and detach, in the guest.
-# kind          runs          before           attach           detach           after
+# with the file system given, behind what the four steps set up ("-" for
+# nothing): before the guest starts and after it ended, on the host; attach
+# and detach, in the guest.
+# kind          runs          file system  before           attach           detach           after
 kinds='
-tmpfs           run_tmpfs     -                -                -                -
-bigtmpfs        run_bigtmpfs  -                -                -                -
-exfat           run_exfat     -                -                -                -
-vfat            run_guest     -                -                -                -
-vfat-logged     run_guest     logged_before    logged_attach    logged_detach    logged_after
-vfat-dropping   run_guest     dropping_before  dropping_attach  dropping_detach  dropping_after
+tmpfs           run_tmpfs     tmpfs        -                -                -                -
+bigtmpfs        run_bigtmpfs  tmpfs        -                -                -                -
+exfat           run_exfat     exfat        -                -                -                -
+vfat            run_guest     vfat         -                -                -                -
+vfat-logged     run_guest     vfat         logged_before    logged_attach    logged_detach    logged_after
+vfat-dropping   run_guest     vfat         dropping_before  dropping_attach  dropping_detach  dropping_after
+exfat-logged    run_guest     exfat        logged_before    logged_attach    logged_detach    logged_after
 '
 
 # No process to find the library: each costs much in user-mode Linux, whose
@@ -102,8 +108,9 @@ case_names() { awk 'NF { print $1 }' <<<"$cases"; }
 # substitution before the host part.
 row() {
     read -r _ kind before scenario <<<"$(awk -v name="$case_name" '$1 == name' <<<"$cases")"
-    read -r _ card_run host_before guest_attach guest_detach host_after <<<"$(awk -v kind="$kind" '$1 == kind' <<<"$kinds")"
+    read -r _ card_run fs host_before guest_attach guest_detach host_after <<<"$(awk -v kind="$kind" '$1 == kind' <<<"$kinds")"
     [ -n "$card_run" ] || fail "no kind $kind"
+    reading=$fs
 }
 
 set_up() {
@@ -128,7 +135,9 @@ case ${1:-} in
     ;;
 --state)
     work=$2
-    check_state "$3" "$4" "$5"
+    fs=$3
+    reading=$fs
+    check_state "$4" "$5" "$6"
     exit
     ;;
 esac

@@ -33,11 +33,10 @@ image_tail_dropped() {
 }
 dropping_before() { need dmsetup blockdev; }
 dropping_attach() {
-    local drivers kept sectors
+    local kept sectors
     read -r kept sectors <"$work/kept"
-    drivers=$(uml_modules)/kernel/drivers/md
-    insmod "$drivers/dm-mod.ko" || fail "insmod dm-mod"
-    insmod "$drivers/dm-zero.ko" || fail "insmod dm-zero"
+    load_module drivers/md/dm-mod
+    load_module drivers/md/dm-zero
     printf '0 %s linear /dev/ubda 0\n%s %s zero\n' "$kept" "$kept" $((sectors - kept)) >/tmp/table
     dmsetup --noudevsync create card /tmp/table || fail "dmsetup create"
     dmsetup mknodes

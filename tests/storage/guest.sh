@@ -1,33 +1,56 @@
-# Cards mounted in user-mode Linux. The host builds the card and checks it
-# after the run; the guest mounts it with the kernel's driver, runs the case
+# Cards mounted in user-mode Linux: Debian's kernel for FAT32, and for exFAT
+# one built with its driver (uml-kernel.sh). The host builds the card and
+# checks it after the run; the guest mounts it with the kernel's driver, runs the case
 # as on the host, and leaves its verdict and copies of what it saw in WORK on
 # the host. What stands in front of the card in the guest is set up by the
 # functions the kinds table names. Sourced by card.sh.
 
-uml_modules() {
-    local dir
-    dir=$(find /usr/lib/uml/modules -mindepth 1 -maxdepth 1 -type d 2>/dev/null | sort -V | tail -n 1)
-    [ -n "$dir" ] || fail "no modules under /usr/lib/uml/modules (user-mode-linux)"
-    echo "$dir"
+# load_module PATH: loads Debian's module kernel/PATH.ko; a kernel without
+# modules has what the cases need built in.
+modules=
+load_module() {
+    [ -e /proc/modules ] || return 0
+    if [ -z "$modules" ]; then
+        modules=$(find /usr/lib/uml/modules -mindepth 1 -maxdepth 1 -type d 2>/dev/null | sort -V | tail -n 1)
+        [ -n "$modules" ] || fail "no modules under /usr/lib/uml/modules (user-mode-linux)"
+    fi
+    insmod "$modules/kernel/$1.ko" || fail "insmod $1"
 }
 
 # step FUNCTION [ARG...]: a step the kinds table names; "-" for none.
 step() { [ "$1" = - ] || "$@"; }
 
 run_guest() {
-    need linux.uml mkfs.vfat fsck.vfat mcopy mattrib mdir
-    local image=$work/card.img
-    # 36 MiB is a round size that holds the 65525 clusters FAT32 needs with
-    # mkfs.vfat's 512-byte clusters.
-    truncate -s 36M "$image"
-    mkfs.vfat -F 32 "$image" >/dev/null
-    prepare_image "$image"
+    local image=$work/card.img kernel status=0
+    case $fs in
+    vfat)
+        need linux.uml mkfs.vfat fsck.vfat mcopy mattrib mdir
+        kernel=linux.uml
+        # 36 MiB is a round size that holds the 65525 clusters FAT32 needs
+        # with mkfs.vfat's 512-byte clusters.
+        truncate -s 36M "$image"
+        mkfs.vfat -F 32 "$image" >/dev/null
+        prepare_image "$image"
+        ;;
+    exfat)
+        [ "$(id -u)" -eq 0 ] || skip "the exFAT card is filled and read through exfat-fuse, which needs root"
+        [ -c /dev/fuse ] || skip "no /dev/fuse"
+        [ -c /dev/loop-control ] || skip "no loop devices"
+        need mkfs.exfat fsck.exfat mount.exfat-fuse losetup python3
+        kernel=$("$here/uml-kernel.sh") || status=$?
+        [ "$status" -ne 77 ] || skip "no user-mode Linux kernel with exFAT (above)"
+        [ "$status" -eq 0 ] || fail "uml-kernel.sh could not build the kernel"
+        truncate -s 32M "$image"
+        mkfs.exfat "$image" >/dev/null
+        prepare_exfat_image "$image"
+        ;;
+    esac
     mkdir "$work/seen"
     uml_devices=(ubd0="$image")
     step "$host_before"
     printf '#!/bin/bash\nexec %q --guest %q %q\n' "$(realpath "$0")" "$work" "$case_name" >"$work/init"
     chmod 755 "$work/init"
-    setsid linux.uml mem=512M "${uml_devices[@]}" root=/dev/root rootfstype=hostfs rootflags=/ rw \
+    setsid "$kernel" mem=512M "${uml_devices[@]}" root=/dev/root rootfstype=hostfs rootflags=/ rw \
         init="$work/init" con=null con0=fd:0,fd:1 </dev/null >"$work/uml.log" 2>&1 &
     uml_pid=$!
     if ! wait_until 120 uml_ended; then
@@ -39,18 +62,15 @@ run_guest() {
     verdict=$(cat "$work/result" 2>/dev/null) || true
     [ "$verdict" = PASS ] || { show_guest; fail "in user-mode Linux: ${verdict:-no verdict}"; }
     step "$host_after"
-    # A clean check says only its version and the count of files and clusters.
     local report
-    report=$(fsck.vfat -n "$image" 2>&1) || fail "fsck.vfat: $report"
-    if [ "$(wc -l <<<"$report")" -ne 2 ] || ! [[ "$(tail -n 1 <<<"$report")" =~ :\ [0-9]+\ files,\ [0-9]+/[0-9]+\ clusters$ ]]; then
-        fail "fsck.vfat: $report"
-    fi
+    report=$(disk_check "$image") || fail "$report"
     # What the guest saw is what the image holds after it unmounted the card.
     local names name
     names=$(names_on "$image")
     [ "$names" = "$(names_in "$work/seen")" ] || fail "the image holds: $(tr '\n' '|' <<<"$names")"
     while IFS= read -r name; do
-        cmp -s <(mcopy -n -i "$image" "::$name" -) "$work/seen/$name" || fail "$name on the image differs from what the guest read"
+        [ -f "$work/seen/$name" ] || continue
+        cmp -s <(bytes_on "$image" "$name") "$work/seen/$name" || fail "$name on the image differs from what the guest read"
     done <<<"$names"
     if [ "$before" = read-only ]; then
         mattrib -i "$image" ::usercfg.txt | grep -q '^ *A* *R' || fail "usercfg.txt lost its read-only attribute"
@@ -58,8 +78,49 @@ run_guest() {
 }
 
 names_in() { find "$1" -mindepth 1 -maxdepth 1 -printf '%f\n' | LC_ALL=C sort; }
-# The names in a card image's root folder, as mtools reads them.
-names_on() { mdir -a -b -i "$1" :: 2>/dev/null | sed 's|^::/||' | LC_ALL=C sort; }
+
+# The names in the root folder of a card image, or of a mounted card
+# (reading folder), and the bytes of one file there: FAT32 read by mtools,
+# exFAT by a reader of its own.
+reading=
+names_on() {
+    case $reading in
+    vfat) mdir -a -b -i "$1" :: 2>/dev/null | sed 's|^::/||' | LC_ALL=C sort ;;
+    exfat) "$here/exfat-read.py" "$1" | LC_ALL=C sort ;;
+    folder) names_in "$1" ;;
+    esac
+}
+bytes_on() {
+    case $reading in
+    vfat) mcopy -n -i "$1" "::$2" - ;;
+    exfat) "$here/exfat-read.py" "$1" "$2" ;;
+    folder) cat "$1/$2" ;;
+    esac
+}
+
+# disk_check IMAGE: whether the file system's own check finds it clean; says
+# what it found when not.
+disk_check() {
+    local report status=0
+    case $fs in
+    vfat)
+        # A clean check says only its version and the count of files and clusters.
+        report=$(fsck.vfat -n "$1" 2>&1) || status=$?
+        if [ "$status" -ne 0 ] || [ "$(wc -l <<<"$report")" -ne 2 ] ||
+            ! [[ "$(tail -n 1 <<<"$report")" =~ :\ [0-9]+\ files,\ [0-9]+/[0-9]+\ clusters$ ]]; then
+            echo "fsck.vfat: $report"
+            return 1
+        fi
+        ;;
+    exfat)
+        report=$(fsck.exfat -n "$1" 2>&1) || status=$?
+        if [ "$status" -ne 0 ] || [[ "$report" != *": clean."* ]]; then
+            echo "fsck.exfat: $report"
+            return 1
+        fi
+        ;;
+    esac
+}
 uml_ended() { ! kill -0 "$uml_pid" 2>/dev/null; }
 show_guest() {
     echo "--- user-mode Linux console (end):" >&2
@@ -79,8 +140,25 @@ prepare_image() {
         mattrib -i "$1" +r ::usercfg.txt
         ;;
     tail-dropped) image_tail_dropped "$1" ;;
-    *) fail "no card image \"$before\"" ;;
+    *) fail "no FAT32 card image \"$before\"" ;;
     esac
+}
+# The exFAT card image as the case table has it, filled through exfat-fuse.
+prepare_exfat_image() {
+    loop=$(losetup --find --show "$1") || skip "no free loop device"
+    mount -t exfat-fuse "$loop" "$card"
+    mounted=$card
+    case $before in
+    old-choices) ;;
+    # The folder every camera card has, made before the files.
+    dcim) mkdir "$card/DCIM" ;;
+    *) fail "no exFAT card image \"$before\"" ;;
+    esac
+    put usercfg.txt "$old_config"
+    put "Save Config.txt" "$old_choices"
+    unmount_card
+    losetup -d "$loop"
+    loop=
 }
 vfat_put() {
     printf '%b' "$3" >"$work/$2"
@@ -117,7 +195,7 @@ image_crowded() {
 # Runs as init in user-mode Linux, on the host's file system (hostfs), and
 # powers off whatever happens.
 guest() {
-    local modules
+    local module
     trap guest_end EXIT
     mount -t proc proc /proc
     mount -t sysfs sys /sys
@@ -128,14 +206,13 @@ guest() {
     mount -t tmpfs -o mode=1777 tmp /tmp
     home=/tmp/home
     mkdir -m 777 "$home"
-    modules=$(uml_modules)/kernel/fs
     for module in nls/nls_cp437 nls/nls_iso8859-1 fat/fat fat/vfat; do
-        insmod "$modules/$module.ko" || fail "insmod $module"
+        load_module "fs/$module"
     done
     card=$work/card
     device=/dev/ubda
     step "$guest_attach"
-    mount -t vfat -o uid=65534,gid=65534 "$device" "$card" || fail "mount -t vfat"
+    mount -t "$fs" -o uid=65534,gid=65534 "$device" "$card" || fail "mount -t $fs"
     mounted=$card
     program=$(echo "$work"/bin/*)
     # One font folder instead of the system's whole configuration halves the
@@ -147,7 +224,7 @@ guest() {
     start_x
     "$scenario"
     end_processes
-    cp -- "$card"/* "$work/seen/"
+    cp -r -- "$card"/* "$work/seen/"
     umount "$card"
     mounted=
     step "$guest_detach"
