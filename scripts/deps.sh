@@ -19,6 +19,10 @@ packages="$packages libfiu-dev fiu-utils"
 # dosfstools and mtools, mounted by user-mode Linux's vfat (insmod from kmod),
 # behind device-mapper targets set up with dmsetup.
 packages="$packages exfatprogs exfat-fuse dosfstools mtools user-mode-linux kmod dmsetup"
+# The exFAT cards run in a user-mode Linux kernel built once per machine from
+# Debian's kernel source (tests/storage/uml-kernel.sh), and are read again by
+# a reader in Python.
+packages="$packages linux-source-6.1 gcc make flex bison bc xz-utils python3"
 # make test's Windows run: the mingw-w64 cross compiler (posix threads),
 # GoogleTest's sources to build with it, and 64-bit Wine to run the tests.
 packages="$packages g++-mingw-w64-x86-64-posix googletest wine wine64"

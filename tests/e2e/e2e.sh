@@ -246,35 +246,30 @@ keyboard_case() {
 
 # ---- Running one case -------------------------------------------------------
 
-if [ "${1:-}" = --list ]; then
-    all_cases
-    exit 0
-fi
-[ $# -eq 3 ] || { echo "usage: e2e.sh --list | e2e.sh CASE PROGRAM LAYOUT" >&2; exit 2; }
-case_name=$1
-program=$2
-layout=$3
-grep -qxF -- "$case_name" <<<"$(all_cases)" || fail "no such case"
-need Xvfb xdotool xwininfo xprop setpriv
+set_up() {
+    program=$1
+    layout=$2
+    need Xvfb xdotool xwininfo xprop setpriv
 
-make_work e2e
-card=$work/card
-mkdir "$card"
+    make_work e2e
+    card=$work/card
+    mkdir "$card"
 
-# Qt's runtime folders (Qt warns without one), for the helper and the program.
-mkdir -m 700 "$work/runtime" "$work/runtime-layout"
+    # Qt's runtime folders (Qt warns without one), for the helper and the program.
+    mkdir -m 700 "$work/runtime" "$work/runtime-layout"
 
-# Where each control is clicked, from the window code itself.
-declare -A at=()
-while read -r name x y; do
-    at[$name]="$x $y"
-done < <(XDG_RUNTIME_DIR="$work/runtime-layout" "$layout")
-[ -n "${at[Button1]:-}" ] || fail "no layout from $layout"
+    # Where each control is clicked, from the window code itself.
+    declare -gA at=()
+    local name x y
+    while read -r name x y; do
+        at[$name]="$x $y"
+    done < <(XDG_RUNTIME_DIR="$work/runtime-layout" "$layout")
+    [ -n "${at[Button1]:-}" ] || fail "no layout from $layout"
 
-start_x
+    start_x
 
-bin_copy program
-run_as_user "$card" "$work/runtime"
+    bin_copy program
+    run_as_user "$card" "$work/runtime"
+}
 
-run_case "$case_name"
-echo "PASS [$case_name]"
+run_cases all_cases set_up run_case "CASE PROGRAM LAYOUT" "$@"

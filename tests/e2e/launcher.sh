@@ -110,29 +110,23 @@ case_folder_cannot_be_entered() {
     no_window 'Vantrel Setup Ver1\.0$' || fail "the program was started"
 }
 
-if [ "${1:-}" = --list ]; then
-    function_cases
-    exit 0
-fi
-[ $# -eq 3 ] || { echo "usage: launcher.sh --list | launcher.sh CASE LAUNCHER PROGRAM" >&2; exit 2; }
-case_name=$1
-launcher=$2
-program=$3
-declare -F "case_${case_name//-/_}" >/dev/null || fail "no such case"
-need Xvfb xdotool setpriv
+set_up() {
+    launcher=$1
+    program=$2
+    need Xvfb xdotool setpriv
 
-make_work launcher
-media=$work/media
-mkdir "$media" "$work/elsewhere"
-mkdir -m 700 "$work/runtime"
-# The launcher starts the program beside it.
-bin_copy launcher
-bin_copy program
-start_x
+    make_work launcher
+    media=$work/media
+    mkdir "$media" "$work/elsewhere"
+    mkdir -m 700 "$work/runtime"
+    # The launcher starts the program beside it.
+    bin_copy launcher
+    bin_copy program
+    start_x
 
-# The folders' permissions bind: as root, the launcher runs as nobody.
-run_as_user "$work/runtime" "$work/elsewhere" "$media"
-touch "$work/mark"
+    # The folders' permissions bind: as root, the launcher runs as nobody.
+    run_as_user "$work/runtime" "$work/elsewhere" "$media"
+    touch "$work/mark"
+}
 
-"case_${case_name//-/_}"
-echo "PASS [$case_name]"
+run_cases function_cases set_up function_case "CASE LAUNCHER PROGRAM" "$@"

@@ -40,42 +40,42 @@ prefix/share/man/man1/vantrel-setup.1.gz
 prefix/share/metainfo/io.github.vantrel.vantrel_setup.metainfo.xml
 LIST
 (cd "$root" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort) >"$scratch/actual"
-diff -u "$scratch/expected" "$scratch/actual" >&2 || fail "installed files differ from the list (- expected, + installed)"
+diff -u "$scratch/expected" "$scratch/actual" >&2 || note_failure "installed files differ from the list (- expected, + installed)"
 for program in vantrel-setup vantrel-setup-launcher; do
-    [ -x "$top/bin/$program" ] || fail "bin/$program is not executable"
+    [ -x "$top/bin/$program" ] || note_failure "bin/$program is not executable"
 done
 
 # Validators: any message at all, even a hint, fails.
 for entry in "$apps"/*.desktop; do
     out=$(desktop-file-validate "$entry" 2>&1) || true
-    [ -z "$out" ] || fail "desktop-file-validate: $out"
+    [ -z "$out" ] || note_failure "desktop-file-validate: $out"
 done
 for metainfo in "$top"/share/metainfo/*.xml; do
     appstreamcli validate --no-net --strict "$metainfo" >"$scratch/appstream.log" 2>&1 ||
-        fail "appstreamcli validate: $(cat "$scratch/appstream.log")"
+        note_failure "appstreamcli validate: $(cat "$scratch/appstream.log")"
 done
 # The licence, stated alike wherever it is: MIT in the metainfo and in the
 # machine-readable copyright file, with the licence text there in full.
 for metainfo in "$top"/share/metainfo/*.xml; do
-    grep -q '<project_license>MIT</project_license>' "$metainfo" || fail "$(basename "$metainfo"): project_license is not MIT"
+    grep -q '<project_license>MIT</project_license>' "$metainfo" || note_failure "$(basename "$metainfo"): project_license is not MIT"
 done
 copyright=$top/share/doc/vantrel-setup/copyright
-[ "$(grep -c '^License: MIT$' "$copyright")" -eq 2 ] || fail "copyright: no 'License: MIT' for the files with its text"
-grep -q '^ Permission is hereby granted, free of charge' "$copyright" || fail "copyright: the MIT text is missing"
-grep -qi 'proprietary\|all rights reserved' "$copyright" && fail "copyright: still says proprietary"
+[ "$(grep -c '^License: MIT$' "$copyright")" -eq 2 ] || note_failure "copyright: no 'License: MIT' for the files with its text"
+grep -q '^ Permission is hereby granted, free of charge' "$copyright" || note_failure "copyright: the MIT text is missing"
+grep -qi 'proprietary\|all rights reserved' "$copyright" && note_failure "copyright: still says proprietary"
 # (-wall leaves out unknown macros: -wmac adds them)
 out=$(gzip -dc "$top/share/man/man1/vantrel-setup.1.gz" | groff -man -Tutf8 -b -wall -wmac 2>&1 >/dev/null) || true
-[ -z "$out" ] || fail "groff warnings in the manual page: $out"
+[ -z "$out" ] || note_failure "groff warnings in the manual page: $out"
 
 # Cross references that no validator follows.
 for entry in "$apps"/*.desktop; do
     icon=$(sed -n 's/^Icon=//p' "$entry")
     for picture in 32x32/apps/"$icon".png 256x256/apps/"$icon".png scalable/apps/"$icon".svg; do
-        [ -f "$hicolor/$picture" ] || fail "$(basename "$entry"): Icon=$icon but no $picture"
+        [ -f "$hicolor/$picture" ] || note_failure "$(basename "$entry"): Icon=$icon but no $picture"
     done
 done
 launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|p' "$top"/share/metainfo/*.xml)
-[ -n "$launchable" ] && [ -f "$apps/$launchable" ] || fail "metainfo launchable '$launchable' is not installed"
+[ -n "$launchable" ] && [ -f "$apps/$launchable" ] || note_failure "metainfo launchable '$launchable' is not installed"
 
 # Each PNG is as large as the folder it is in says (width and height are the
 # big-endian numbers at bytes 16 to 23 of the file).
@@ -83,12 +83,12 @@ for size in 32 64 128 256; do
     png=$hicolor/${size}x${size}/apps/vantrel-setup.png
     [ -f "$png" ] || continue
     dims=$(od -An -tu1 -j16 -N8 "$png" | awk '{ print $1*16777216 + $2*65536 + $3*256 + $4 "x" $5*16777216 + $6*65536 + $7*256 + $8 }')
-    [ "$dims" = "${size}x${size}" ] || fail "${size}x${size}/apps/vantrel-setup.png is $dims"
+    [ "$dims" = "${size}x${size}" ] || note_failure "${size}x${size}/apps/vantrel-setup.png is $dims"
 done
 
 # The menu entry starts the launcher, which is installed.
 exec_line=$(sed -n 's/^Exec=//p' "$apps/vantrel-setup.desktop")
-[ "$exec_line" = vantrel-setup-launcher ] || fail "vantrel-setup.desktop: Exec=$exec_line, not the launcher"
+[ "$exec_line" = vantrel-setup-launcher ] || note_failure "vantrel-setup.desktop: Exec=$exec_line, not the launcher"
 
 # No entry of this package claims folders: where no file manager is the
 # default, the folder handler would otherwise be this package. Asked as
@@ -101,7 +101,7 @@ for ask in "xdg-mime query default inode/directory" "gio mime inode/directory"; 
     out=$(env -u XDG_CURRENT_DESKTOP HOME="$xdg" XDG_CONFIG_HOME="$xdg/config" XDG_CONFIG_DIRS=/etc/xdg \
         XDG_DATA_HOME="$xdg/data" XDG_DATA_DIRS="$top/share:/usr/share" $ask 2>&1) || true
     case $out in
-    *vantrel-setup*) fail "$ask names this package: $out" ;;
+    *vantrel-setup*) note_failure "$ask names this package: $out" ;;
     esac
 done
 rm -f "$apps/mimeinfo.cache"

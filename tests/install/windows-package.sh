@@ -14,13 +14,13 @@ zip=$build/vantrel-setup-$version-windows-x64.zip
 . "$source/tests/lib/checks.sh"
 
 [ -f "$zip" ] || { echo "FAIL: $zip was not made" >&2; exit 1; }
-unzip -tq "$zip" >/dev/null || fail "$zip is damaged"
+unzip -tq "$zip" >/dev/null || note_failure "$zip is damaged"
 listed=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
-[ "$listed" = "LICENSE README.txt vantrel-setup.exe " ] || fail "$zip holds $listed"
+[ "$listed" = "LICENSE README.txt vantrel-setup.exe " ] || note_failure "$zip holds $listed"
 unzip -q "$zip" -d "$scratch"
 
 cmp -s "$scratch/vantrel-setup.exe" "$build/app/vantrel-setup.exe" ||
-    fail "vantrel-setup.exe in the zip is not the one built in $build/app"
+    note_failure "vantrel-setup.exe in the zip is not the one built in $build/app"
 
 # Every line of a text ends in CR LF (the last one too).
 crlf_only() {
@@ -28,20 +28,20 @@ crlf_only() {
         [ "$(tail -c 2 "$1" | od -An -c | tr -d ' ')" = '\r\n' ]
 }
 for text in LICENSE README.txt; do
-    crlf_only "$scratch/$text" || fail "$text: not every line ends in CR LF"
+    crlf_only "$scratch/$text" || note_failure "$text: not every line ends in CR LF"
 done
 
 tr -d '\r' <"$scratch/LICENSE" >"$scratch/LICENSE.lf"
-cmp -s "$scratch/LICENSE.lf" "$source/LICENSE" || fail "LICENSE is not the project's licence"
-[ "$(head -n 1 "$scratch/LICENSE.lf")" = "MIT License" ] || fail "LICENSE is not the MIT licence"
+cmp -s "$scratch/LICENSE.lf" "$source/LICENSE" || note_failure "LICENSE is not the project's licence"
+[ "$(head -n 1 "$scratch/LICENSE.lf")" = "MIT License" ] || note_failure "LICENSE is not the MIT licence"
 
 # The README names this version and the question the program asks, as the
 # program words it.
 question=$(sed -n 's/.*AskForFolder(L"\([^"]*\)".*/\1/p' "$source/app/windows/cardfolder.cpp")
 tr -d '\r' <"$scratch/README.txt" >"$scratch/README.lf"
-grep -q "version $version\$" "$scratch/README.lf" || fail "README.txt does not name version $version"
+grep -q "version $version\$" "$scratch/README.lf" || note_failure "README.txt does not name version $version"
 [ -n "$question" ] && grep -qF "\"$question\"" "$scratch/README.lf" ||
-    fail "README.txt does not quote the folder question \"$question\""
+    note_failure "README.txt does not quote the folder question \"$question\""
 
 [ $status -eq 0 ] && echo "windows package: $zip, all checks passed"
 exit $status

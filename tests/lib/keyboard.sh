@@ -29,7 +29,7 @@ all_cases() {
 run_case() {
     case $1 in
     keys.*) keyboard_case "${1#keys.}" ;;
-    *) "case_${1//-/_}" ;;
+    *) function_case "$1" ;;
     esac
 }
 

@@ -41,8 +41,38 @@ skip() {
     exit 77
 }
 
-# The cases a script writes as functions case_NAME, by NAME ("-" for "_").
+# The cases a script writes as functions case_NAME, by NAME ("-" for "_"),
+# and the one that runs such a case by its name.
 function_cases() { declare -F | sed -n 's/^declare -f case_//p' | tr _ -; }
+function_case() { "case_${1//-/_}"; }
+
+# run_cases LIST SET_UP RUN USAGE [ARGUMENT...]: the command line of a test
+# script, given the script's ARGUMENTs. "--list" prints the names LIST
+# prints, one a line (CMake makes each a test). "CASE ARG..." runs one case,
+# which LIST must name: SET_UP gets the ARGs that USAGE names ("[ARG]" where
+# optional), then RUN gets CASE; PASS is said when it returns.
+run_cases() {
+    # Names the script's own functions do not use: they see these.
+    local list_cases=$1 set_up_case=$2 run_case_by_name=$3 usage=$4 words word least=0
+    shift 4
+    if [ "${1:-}" = --list ]; then
+        "$list_cases"
+        exit 0
+    fi
+    read -ra words <<<"$usage"
+    for word in "${words[@]}"; do [[ "$word" == \[* ]] || least=$((least + 1)); done
+    if [ $# -lt "$least" ] || [ $# -gt ${#words[@]} ]; then
+        echo "usage: ${0##*/} --list | ${0##*/} $usage" >&2
+        exit 2
+    fi
+    case_name=$1
+    shift
+    grep -qxF -- "$case_name" <<<"$("$list_cases")" || fail "no such case"
+    "$set_up_case" "$@"
+    "$run_case_by_name" "$case_name"
+    echo "PASS [$case_name]"
+    exit 0
+}
 
 need() {
     local tool

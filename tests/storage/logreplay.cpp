@@ -1,7 +1,7 @@
 // Replays the write log of the device mapper's log-writes target onto a card
 // image and checks every state of the card that a pull could leave.
 //
-//   log-replay LOG PRISTINE FINAL STATE CHECK [ARG...]
+//   log-replay [--flushed-must-hold] LOG PRISTINE FINAL STATE CHECK [ARG...]
 //
 // LOG is the log device; PRISTINE the card before it was mounted; FINAL the
 // card after the target was removed. First the whole log is replayed onto
@@ -10,7 +10,9 @@
 // from PRISTINE) and `CHECK ARG... STATE MARK LABEL` is run for it, MARK
 // being the last mark logged before the state ("" before the first) and
 // LABEL a description of the state; the check's exit status says whether
-// the state holds. The state at a mark is checked after that mark.
+// the state holds. The state at a mark is checked after that mark. Every
+// state must hold, or with --flushed-must-hold those at a flush: the card
+// as it is once the card has confirmed a flush, with nothing written since.
 //
 // The states: every prefix of the log (a pull between two writes the card
 // took in order), and, for every run of writes between two flushes, each
@@ -154,7 +156,8 @@ struct State
     Sectors sectors;
     std::string mark;
     std::string label;
-    bool prefix = true; // a prefix of the log, not a subset of a run
+    bool prefix = true;   // a prefix of the log, not a subset of a run
+    bool flushed = false; // nothing written since the last barrier
 };
 
 // Every prefix of the log, and every subset (or a sample) of each run of
@@ -164,14 +167,17 @@ std::vector<State> StatesOf(const Log &log)
     std::vector<State> states;
     Sectors current;
     std::string mark;
-    states.push_back({current, mark, "before the log"});
+    states.push_back({current, mark, "before the log", true, true});
     std::mt19937 random(20261215);
     std::size_t runs = 0;
+    bool written = false; // since the last barrier
     for (std::size_t i = 0; i < log.events.size();) {
         if (log.events[i].kind == Event::Mark) {
             mark = log.events[i].mark;
-            states.push_back({current, mark, "at mark " + mark});
+            states.push_back({current, mark, "at mark " + mark, true, !written});
         }
+        if (log.events[i].kind == Event::Barrier)
+            written = false;
         if (log.events[i].kind != Event::Write) {
             ++i;
             continue;
@@ -183,9 +189,12 @@ std::vector<State> StatesOf(const Log &log)
         const std::size_t first = i;
         const Sectors before = current;
         ++runs;
+        written = true;
         for (; i < end; ++i) {
             Apply(log.events[i], log.sectorSize, current);
-            states.push_back({current, mark, "after entry " + std::to_string(log.events[i].entry)});
+            // The last write before a barrier gives the card as the flush leaves it.
+            const bool flushed = i + 1 == end && end < log.events.size() && log.events[end].kind == Event::Barrier;
+            states.push_back({current, mark, "after entry " + std::to_string(log.events[i].entry), true, flushed});
         }
         if (count < 2)
             continue;
@@ -247,8 +256,13 @@ bool Holds(const std::vector<std::string> &check, const std::string &image, cons
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-int Run(const std::vector<std::string> &arguments)
+int Run(std::vector<std::string> arguments)
 {
+    const bool flushedMustHold = arguments[0] == "--flushed-must-hold";
+    if (flushedMustHold)
+        arguments.erase(arguments.begin());
+    if (arguments.size() < 5)
+        throw std::runtime_error("no check to run");
     const Log log = ReadLog(arguments[0]);
     const std::string pristine = ReadFile(arguments[1]);
     const std::string final = ReadFile(arguments[2]);
@@ -294,6 +308,8 @@ int Run(const std::vector<std::string> &arguments)
     std::set<std::string> seen;
     std::size_t checked[2] = {}; // subsets, prefixes
     std::size_t failed[2] = {};
+    std::size_t flushed = 0;
+    std::size_t failedFlushed = 0;
     const std::vector<State> states = StatesOf(log);
     for (const State &state : states) {
         if (!seen.insert(KeyOf(state, pristine, size)).second)
@@ -301,14 +317,18 @@ int Run(const std::vector<std::string> &arguments)
         for (const auto &[sector, bytes] : state.sectors)
             WriteAt(file, sector * size, bytes.data(), bytes.size());
         ++checked[state.prefix ? 1 : 0];
-        if (!Holds(check, image, state))
+        flushed += state.flushed ? 1 : 0;
+        if (!Holds(check, image, state)) {
             ++failed[state.prefix ? 1 : 0];
+            failedFlushed += state.flushed ? 1 : 0;
+        }
         for (const auto &entry : state.sectors)
             WriteAt(file, entry.first * size, pristine.data() + (entry.first * size), size);
     }
     std::cout << "states of the card checked: " << checked[1] << " prefixes of the log, " << failed[1] << " failed; "
-              << checked[0] << " more with writes of a run left out, " << failed[0] << " failed\n";
-    return failed[0] + failed[1] == 0 ? 0 : 1;
+              << checked[0] << " more with writes of a run left out, " << failed[0] << " failed; " << flushed
+              << " of them at a flush, " << failedFlushed << " failed\n";
+    return (flushedMustHold ? failedFlushed : failed[0] + failed[1]) == 0 ? 0 : 1;
 }
 
 } // namespace
@@ -316,7 +336,7 @@ int Run(const std::vector<std::string> &arguments)
 int main(int argc, char **argv)
 {
     if (argc < 6) {
-        std::cerr << "usage: log-replay LOG PRISTINE FINAL STATE CHECK [ARG...]\n";
+        std::cerr << "usage: log-replay [--flushed-must-hold] LOG PRISTINE FINAL STATE CHECK [ARG...]\n";
         return 2;
     }
     try {

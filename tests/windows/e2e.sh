@@ -479,10 +479,6 @@ keyboard_case() {
 # ---- Running one case -------------------------------------------------------
 
 case ${1:-} in
---list)
-    all_cases
-    exit 0
-    ;;
 --make-prefix)
     case_name=wine-prefix
     need wineboot wineserver
@@ -499,17 +495,16 @@ case ${1:-} in
     exit 0
     ;;
 esac
-[ $# -ge 2 ] || { echo "usage: e2e.sh --list | --make-prefix DIR | --remove-prefix DIR | CASE PROGRAM.exe [PREFIX]" >&2; exit 2; }
-case_name=$1
-program=$(realpath "$2")
-template=${3:-}
-grep -qxF -- "$case_name" <<<"$(all_cases)" || fail "no such case"
-[ -f "$program" ] || fail "no $program (make windows builds it)"
-need Xvfb xdotool wine wineserver
+set_up() {
+    program=$(realpath "$1")
+    template=${2:-}
+    [ -f "$program" ] || fail "no $program (make windows builds it)"
+    need Xvfb xdotool wine wineserver
 
-make_work windows-e2e
-card=$work/card
-mkdir "$card"
-touch "$work/mark"
-run_case "$case_name"
-echo "PASS [$case_name]"
+    make_work windows-e2e
+    card=$work/card
+    mkdir "$card"
+    touch "$work/mark"
+}
+
+run_cases all_cases set_up run_case "CASE PROGRAM.exe [PREFIX]" "$@"
