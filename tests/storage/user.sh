@@ -104,7 +104,7 @@ read_only_usercfg_kept() {
 # then checks every state a pull could have left (after_vfat-logged).
 create_once() {
     case $before in
-    old-choices | crowded) pressed_once "$picked" Return ;;
+    old-choices | crowded | dcim) pressed_once "$picked" Return ;;
     *) pressed_once "$defaults" Return ;;
     esac
 }
