@@ -4,7 +4,6 @@
 #include "errors.h"
 #include "fileservices.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace {
@@ -27,7 +26,7 @@ std::optional<std::string> ReadShortFile(const std::string &name)
     constexpr std::size_t longest = 4096;
     std::string bytes;
     const bool read = ReadFileBytes(name, [&bytes](std::string_view chunk) {
-        bytes.append(chunk.substr(0, longest + 1 - std::min(bytes.size(), longest + 1)));
+        bytes.append(chunk); // one chunk past the limit at most
         return bytes.size() <= longest;
     });
     if (!read || bytes.size() > longest)
