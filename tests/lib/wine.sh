@@ -5,10 +5,11 @@
 # wine_environment PREFIX: Wine uses PREFIX and a HOME in the work folder,
 # so that it links no folders of the real home into the prefix and adds no
 # menu entries. No .NET and no HTML engine: Wine would offer to download
-# them, and the programs here need neither.
+# them, and the programs here need neither. Of Wine's own messages only its
+# errors, which a failure shows with the program's stderr.
 wine_environment() {
     mkdir -p "$work/home"
-    export HOME="$work/home" WINEPREFIX="$1" WINEDEBUG=-all
+    export HOME="$work/home" WINEPREFIX="$1" WINEDEBUG=-all,err+all
     export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
     unset WAYLAND_DISPLAY XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
     on_exit end_wine
@@ -62,13 +63,17 @@ copy_wine_prefix() {
 # The camera's card in its reader: drive E:, typed removable ("floppy"), and
 # C: a fixed disk, in the prefix's registry. Wine reads the drive types when
 # its server starts, so they are set while the prefix is made, and the
-# server is ended then (it writes the registry as it ends).
+# server is ended then (it writes the registry as it ends). A program that
+# crashes ends with Wine's report of it on stderr, not in a dialog that
+# keeps it waiting unseen.
 wine_card_reader() {
     local drive
     for drive in c:=hd e:=floppy; do
         wine reg add 'HKLM\Software\Wine\Drives' /v "${drive%=*}" /d "${drive#*=}" /f >/dev/null 2>&1 ||
             fail "could not set the type of drive ${drive%=*}"
     done
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 ||
+        fail "could not turn Wine's crash dialog off"
     wineserver -w
 }
 

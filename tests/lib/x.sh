@@ -36,7 +36,7 @@ find_window() {
     local search limit=$((SECONDS + 60))
     win=
     until [ -n "$win" ]; do
-        [ "$SECONDS" -lt "$limit" ] || fail "no window named /$1/"
+        [ "$SECONDS" -lt "$limit" ] || fail "no window named /$1/; the visible windows: $(visible_windows)"
         timeout "$((limit - SECONDS))" xdotool search --sync --onlyvisible --limit 1 --name "$1" \
             >"$scratch/window" 2>/dev/null &
         search=$!
@@ -49,6 +49,15 @@ find_window() {
         wait "$search" 2>/dev/null || nap 0.1
         read -r win <"$scratch/window" || true
     done
+}
+# Each visible window's title, quoted, for a failure: a start that ended
+# up elsewhere (another dialog, a crash report) says where.
+visible_windows() {
+    local id titles=
+    for id in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+        titles+="'$(xdotool getwindowname "$id" 2>/dev/null)' "
+    done
+    echo "${titles:-none}"
 }
 search_or_app_ended() { ! kill -0 "$1" 2>/dev/null || app_ended; }
 
