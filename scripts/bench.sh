@@ -10,7 +10,7 @@
 # BUILD holds app/vantrel-setup and bench/bench-{minimal,form,probe};
 # WINDOWS_BUILD app/vantrel-setup.exe and bench/bench-{minimal,form}-windows.exe.
 #   BENCH_RUNS (default 15)         start-ups of each Linux program
-#   BENCH_WINE_RUNS (default 8)     start-ups of each program under Wine
+#   BENCH_WINE_RUNS (default 16)    start-ups of each program under Wine
 #   BENCH_HUGE_RUNS (default 3)     start-ups with a 2 GiB Save Config.txt
 #   BENCH_IDLE_SECONDS (default 30), BENCH_IDLE_ROUNDS (default 3)
 #                                   sitting open, side by side
@@ -28,7 +28,7 @@ program_exe=$windows_build/app/vantrel-setup.exe
 minimal_exe=$windows_build/bench/bench-minimal-windows.exe
 form_exe=$windows_build/bench/bench-form-windows.exe
 runs=${BENCH_RUNS:-15}
-wine_runs=${BENCH_WINE_RUNS:-8}
+wine_runs=${BENCH_WINE_RUNS:-16}
 huge_runs=${BENCH_HUGE_RUNS:-3}
 idle_seconds=${BENCH_IDLE_SECONDS:-30}
 idle_rounds=${BENCH_IDLE_ROUNDS:-3}

@@ -58,8 +58,10 @@ bool LooksLikeCard(const std::wstring &folder)
 
 bool StartedOnCard()
 {
-    // Without a root name, the drive of the working folder.
-    return GetDriveTypeW(nullptr) == DRIVE_REMOVABLE || LooksLikeCard(L"");
+    // A card the camera has used holds its DCIM folder or our files: a
+    // lookup in the folder answers before the system is asked for the
+    // drive's type. Without a root name, the drive of the working folder.
+    return LooksLikeCard(L"") || GetDriveTypeW(nullptr) == DRIVE_REMOVABLE;
 }
 
 std::wstring FindCardDrive()
