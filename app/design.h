@@ -151,8 +151,9 @@ inline constexpr Form Form1{
     .tabOrder = Form1Layout::TabOrder,
 };
 
-// The design's control of that name, found while compiling.
-consteval const Control &ControlNamed(const Form &form, std::string_view name)
+// The design's control of that name: found while compiling where the name is
+// known then, so that a wrong one does not compile.
+constexpr const Control &ControlNamed(const Form &form, std::string_view name)
 {
     for (const Control &control : form.controls)
         if (control.name == name)

@@ -110,8 +110,7 @@ TWinControl *ControlParent::Named(std::string_view name) const
 
 const Design::Control &ControlParent::DesignNamed(std::string_view name) const
 {
-    return *std::find_if(design_.controls.begin(), design_.controls.end(),
-                         [name](const Design::Control &control) { return control.name == name; });
+    return Design::ControlNamed(design_, name);
 }
 
 TWinControl *ControlParent::WithHandle(HWND handle) const
