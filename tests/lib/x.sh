@@ -51,13 +51,16 @@ find_window() {
     done
 }
 # Each visible window's title, quoted, for a failure: a start that ended
-# up elsewhere (another dialog, a crash report) says where.
+# up elsewhere (another dialog, a crash report) says where. Bounded: an X
+# server that answers no one says so.
 visible_windows() {
-    local id titles=
-    for id in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
-        titles+="'$(xdotool getwindowname "$id" 2>/dev/null)' "
+    local id ids titles=
+    ids=$(timeout 5 xdotool search --onlyvisible --name '' 2>/dev/null) || [ -n "$ids" ] ||
+        { echo "none found, or the X server did not answer within 5 s"; return; }
+    for id in $ids; do
+        titles+="'$(timeout 5 xdotool getwindowname "$id" 2>/dev/null)' "
     done
-    echo "${titles:-none}"
+    echo "$titles"
 }
 search_or_app_ended() { ! kill -0 "$1" 2>/dev/null || app_ended; }
 
