@@ -101,10 +101,11 @@ const Child *GroupOf(const std::vector<Child> &children, std::size_t i)
 }
 
 // What each control must be heard as. A radio button, found by its
-// caption, is named so, in the group of the title beside it; the picture (the one owner-drawn STATIC) and the
-// date-and-time box (the one EDIT) by their names. The date box is named by
-// the label before it, "Date&Time Sync.": MSAA takes a label's first "&" as
-// the mark of a keyboard shortcut and leaves it out.
+// caption, is named so, in the group of the title beside it; the picture
+// (the one owner-drawn STATIC) and the date-and-time box (the one EDIT) by
+// their names. The date box is named by the label before it, "Date&Time
+// Sync.": MSAA takes a label's first "&" as the mark of a keyboard shortcut
+// and leaves it out.
 struct Heard
 {
     const wchar_t *control;
