@@ -29,9 +29,9 @@ $(BUILD)/CMakeCache.txt: | deps
 
 configure: $(BUILD)/CMakeCache.txt
 
-# The program and its launcher, nothing else.
+# The program alone: what make run starts.
 program: deps configure
-	cmake --build $(BUILD) -j $(JOBS) --target vantrel-setup vantrel-setup-launcher
+	cmake --build $(BUILD) -j $(JOBS) --target vantrel-setup
 
 # Everything, the tests included.
 build: test-deps configure
