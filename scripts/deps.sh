@@ -42,7 +42,8 @@ test="$test imagemagick"
 
 # ---- The other groups -------------------------------------------------------
 # lint: the checkers of `make lint` (its compile database is made with clang,
-# the fuzz and bench programs included).
+# the fuzz and bench programs and the tests included: GoogleTest and libfiu
+# for configuring those).
 # fuzz: clang with its libFuzzer and sanitizer runtimes.
 # screenshot: ImageMagick's import, for the README's picture of the window.
 # bench: libxcb with XTEST and DAMAGE, for the launcher of `make bench`.
@@ -52,7 +53,7 @@ test="$test imagemagick"
 for group in "$@"; do
     case $group in
     test) packages="$packages $test" ;;
-    lint) packages="$packages clang clang-format clang-tidy cppcheck libclang-rt-14-dev libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev" ;;
+    lint) packages="$packages clang clang-format clang-tidy cppcheck libclang-rt-14-dev libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev libgtest-dev libgmock-dev libfiu-dev" ;;
     fuzz) packages="$packages clang libclang-rt-14-dev" ;;
     screenshot) packages="$packages imagemagick" ;;
     bench) packages="$packages libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev" ;;
