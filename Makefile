@@ -1,43 +1,60 @@
 # The two commands of the README: `make run` and `make test`.
-# Both install missing Debian packages first (as root) and build as needed.
+# Both install missing Debian packages first (as root) and build as needed:
+# make run only what building and running the program need, make test the
+# test tools too (scripts/deps.sh and its groups).
 
 BUILD ?= build
 WINDOWS_BUILD ?= build-windows
 DIR ?= $(CURDIR)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test clean screenshot bench
-.PHONY: lint lint-deps lint-format lint-tidy lint-cppcheck
+.PHONY: all deps test-deps configure program build run test clean screenshot bench
+.PHONY: lint lint-deps lint-links lint-format lint-tidy lint-cppcheck
 
-all: build
+all: program
 
 deps:
 	@sh scripts/deps.sh
 
-# The windows tests of this build run the program that make windows builds.
+test-deps:
+	@sh scripts/deps.sh test
+
+# Configured first without the tests, so that building the program needs
+# neither GoogleTest nor any other test tool; make build turns them on in
+# the same folder, where they stay. The windows tests of this build run the
+# program that make windows builds.
 $(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
 		-DVANTREL_WINDOWS_PROGRAM=$(abspath $(WINDOWS_BUILD))/app/vantrel-setup.exe
 
 configure: $(BUILD)/CMakeCache.txt
 
-build: deps configure
+# The program alone: what make run starts.
+program: deps configure
+	cmake --build $(BUILD) -j $(JOBS) --target vantrel-setup
+
+# Everything, the tests included.
+build: test-deps configure
+	grep -q '^BUILD_TESTING:BOOL=ON$$' $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DBUILD_TESTING=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Starts the utility in DIR (default: the folder make was started from);
 # its two files are written there.
-run: build
+run: program
 	cd "$(DIR)" && "$(abspath $(BUILD))/app/vantrel-setup"
 
-# The sanitizer, fuzz and Windows settings runs first, so that the suite's
-# summary ends the output; the suite runs the Windows program's cases too
-# (label windows), so make windows builds it before.
+# The sanitizer, fuzz and Windows settings runs, the package checks and the
+# documents' links first, so that the suite's summary ends the output; the
+# suite runs the Windows program's cases too (label windows), so make
+# windows builds it before.
 test: build
 	$(MAKE) --no-print-directory test-sanitize
 	$(MAKE) --no-print-directory fuzz-smoke
 	$(MAKE) --no-print-directory windows-test
 	$(MAKE) --no-print-directory windows
 	$(MAKE) --no-print-directory windows-package-check
+	$(MAKE) --no-print-directory package-check
+	$(MAKE) --no-print-directory lint-links
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # Every build folder the targets below make.
@@ -76,10 +93,14 @@ LINT_BUILD ?= build-lint
 LINT_DIRS = $(wildcard settings app tests fuzz bench)
 LINT_SOURCES = $(shell find $(LINT_DIRS) -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
 
-lint: lint-format lint-tidy lint-cppcheck
+lint: lint-links lint-format lint-tidy lint-cppcheck
 
 lint-deps:
 	@sh scripts/deps.sh lint
+
+# Every relative link of the README and docs/ names a file that exists.
+lint-links:
+	sh scripts/check-links.sh README.md docs/*.md
 
 lint-format: lint-deps
 	clang-format --dry-run -Werror $(LINT_SOURCES)
@@ -128,10 +149,10 @@ SANITIZER_OPTIONS = \
 	UBSAN_OPTIONS=print_stacktrace=1
 .PHONY: test-sanitize
 
-$(ASAN_BUILD)/CMakeCache.txt: | deps
+$(ASAN_BUILD)/CMakeCache.txt: | test-deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_SANITIZE=ON
 
-test-sanitize: deps $(ASAN_BUILD)/CMakeCache.txt
+test-sanitize: test-deps $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	supp=$$(mktemp /tmp/vantrel-lsan.XXXXXX) && cp tests/lsan.supp "$$supp" && chmod 644 "$$supp" && \
 	status=0 && $(SANITIZER_OPTIONS) LSAN_OPTIONS=suppressions=$$supp \
@@ -178,11 +199,11 @@ fuzz-smoke: fuzz-build
 # run (scripts/wine-test.sh); --gtest_brief prints failures and totals.
 .PHONY: windows-test
 
-$(WINDOWS_BUILD)/CMakeCache.txt: | deps
+$(WINDOWS_BUILD)/CMakeCache.txt: | test-deps
 	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
 		-DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-windows-test: deps $(WINDOWS_BUILD)/CMakeCache.txt
+windows-test: test-deps $(WINDOWS_BUILD)/CMakeCache.txt
 	cmake --build $(WINDOWS_BUILD) --target settings_tests app_windows_tests -j $(JOBS)
 	scripts/wine-test.sh $(WINDOWS_BUILD)/tests/settings/settings_tests.exe --gtest_brief=1
 	scripts/wine-test.sh $(WINDOWS_BUILD)/tests/app/windows/app_windows_tests.exe --gtest_brief=1
@@ -192,7 +213,7 @@ windows-test: deps $(WINDOWS_BUILD)/CMakeCache.txt
 # end-to-end cases run or plant beside it (tests/windows): the helper that
 # holds a file open, the screen-reader probe and the stand-in DLLs.
 .PHONY: windows windows-e2e
-windows: deps $(WINDOWS_BUILD)/CMakeCache.txt
+windows: test-deps $(WINDOWS_BUILD)/CMakeCache.txt
 	cmake --build $(WINDOWS_BUILD) --target vantrel-setup hold-open windows-screenreader planted-dlls -j $(JOBS)
 	@size=$$(stat -c %s $(WINDOWS_BUILD)/app/vantrel-setup.exe); echo "vantrel-setup.exe: $$size bytes"; \
 		[ "$$size" -le 1048576 ] || { echo "vantrel-setup.exe is larger than 1 MiB" >&2; exit 1; }
@@ -223,7 +244,7 @@ windows-screenshot: windows
 # The Debian package: a Release build of its own with Debian's hardening
 # flags, installed into /usr, stripped; written as build-pkg/*.deb.
 PKG_BUILD ?= build-pkg
-.PHONY: package install-check
+.PHONY: package package-check install-check
 
 package: export DEB_BUILD_MAINT_OPTIONS = hardening=+all
 package:
@@ -233,6 +254,10 @@ package:
 		cmake -S . -B $(PKG_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF
 	cmake --build $(PKG_BUILD) -j $(JOBS)
 	cd $(PKG_BUILD) && cpack -G DEB
+
+# make test's check of the package: lintian, failing on any error or warning.
+package-check: package
+	lintian --fail-on error,warning $(PKG_BUILD)/vantrel-setup_*.deb
 
 # Installs the test build into a scratch folder and checks what lands there
 # (make test runs the same check as the ctest test install_layout).

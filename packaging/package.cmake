@@ -1,7 +1,9 @@
 # The Debian package, built by `make package` (CPack DEB) into build-pkg.
 set(CPACK_PACKAGE_NAME vantrel-setup)
 set(CPACK_PACKAGE_VENDOR "The vantrel-setup maintainers")
-set(CPACK_PACKAGE_CONTACT "The vantrel-setup maintainers <maintainers@users.noreply.c-seed-8c44e2b1.example>")
+# The top-level domain .invalid is reserved and never assigned, so the
+# address belongs to no one but the project.
+set(CPACK_PACKAGE_CONTACT "The vantrel-setup maintainers <maintainers@vantrel-setup.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "configuration utility for the Vantrel video camera")
 # No semicolon in it: CMake would take it for a list separator.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION

@@ -1,54 +1,66 @@
 #!/bin/sh
-# Installs every Debian package that building, running and testing need.
+# Installs the Debian packages that building and running the program need,
+# and those of each group named: deps.sh [GROUP...].
 # As root it installs what is missing; otherwise it prints the command to run.
-# Usage: deps.sh [GROUP...]; each group named adds its packages to those.
 set -eu
 
-packages="cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libgtest-dev libgmock-dev
-fonts-dejavu-core fonts-liberation2 xvfb xdotool x11-utils openbox util-linux"
-# make test's screen reader check: a private session bus, the accessibility
-# bus and registry, and Debian's Python bindings to read the tree.
-packages="$packages dbus-daemon dbus-bin at-spi2-core python3-pyatspi"
-# make test's install check: the desktop entry and AppStream validators, groff
-# for the manual page, and xdg-mime and GLib's gio to ask which program
-# opens folders.
-packages="$packages desktop-file-utils appstream groff-base libglib2.0-bin xdg-utils"
+# make run: the compiler and CMake, Qt's widgets (with its X11 platform
+# plugin) and QtSvg, which renders the window's pictures while building, and
+# the faces the window's fonts are drawn in.
+packages="cmake make g++ pkg-config qt6-base-dev qt6-svg-dev fonts-dejavu-core fonts-liberation2"
+
+# ---- make test --------------------------------------------------------------
+# Everything the suite runs with, one family of packages a line.
+# The unit and widget tests.
+test="libgtest-dev libgmock-dev"
+# The end-to-end tests: a private X server and window manager, driven with
+# xdotool; setpriv from util-linux for the cases run as nobody.
+test="$test xvfb xdotool x11-utils openbox util-linux"
+# The screen reader check: a private session bus, the accessibility bus and
+# registry, and Debian's Python bindings to read the tree.
+test="$test dbus-daemon dbus-bin at-spi2-core python3-pyatspi"
+# The install check: the desktop entry and AppStream validators, groff for the
+# manual pages, and xdg-mime and GLib's gio to ask which program opens folders.
+test="$test desktop-file-utils appstream groff-base libglib2.0-bin xdg-utils"
 # The write path's fault tests: libfiu's POSIX wrappers make system calls fail.
-packages="$packages libfiu-dev fiu-utils"
+test="$test libfiu-dev fiu-utils"
 # The card tests (tests/storage): exFAT through FUSE, and FAT32 made with
 # dosfstools and mtools, mounted by user-mode Linux's vfat (insmod from kmod),
 # behind device-mapper targets set up with dmsetup.
-packages="$packages exfatprogs exfat-fuse dosfstools mtools user-mode-linux kmod dmsetup"
+test="$test exfatprogs exfat-fuse dosfstools mtools user-mode-linux kmod dmsetup"
 # The exFAT cards run in a user-mode Linux kernel built once per machine from
 # Debian's kernel source (tests/storage/uml-kernel.sh), and are read again by
 # a reader in Python.
-packages="$packages linux-source-6.1 gcc make flex bison bc xz-utils python3"
-# make test's Windows run: the mingw-w64 cross compiler (posix threads),
-# GoogleTest's sources to build with it, and 64-bit Wine to run the tests.
-packages="$packages g++-mingw-w64-x86-64-posix googletest wine wine64"
-# make test's check of the Windows zip lists and unpacks it.
-packages="$packages unzip"
+test="$test linux-source-6.1 gcc make flex bison bc xz-utils python3"
+# The Windows run: the mingw-w64 cross compiler (posix threads), GoogleTest's
+# sources to build with it, and 64-bit Wine to run the tests.
+test="$test g++-mingw-w64-x86-64-posix googletest wine wine64"
+# The check of the Windows zip lists and unpacks it.
+test="$test unzip"
 # The Windows program's look test reads a capture of its window with ImageMagick.
-packages="$packages imagemagick"
+test="$test imagemagick"
 
-# ---- Optional groups --------------------------------------------------------
+# ---- The other groups -------------------------------------------------------
 # lint: the checkers of `make lint` (its compile database is made with clang,
-# the fuzz and bench programs included).
+# the fuzz and bench programs and the tests included: GoogleTest and libfiu
+# for configuring those).
 # fuzz: clang with its libFuzzer and sanitizer runtimes.
 # screenshot: ImageMagick's import, for the README's picture of the window.
 # bench: libxcb with XTEST and DAMAGE, for the launcher of `make bench`.
-# package: dpkg-deb, dpkg-shlibdeps and file for `make package` (CPack DEB).
+# package: dpkg-deb, dpkg-shlibdeps and file for `make package` (CPack DEB),
+# and lintian, which make test runs on the package.
 # pictures: rsvg-convert, icotool and png2icns for resources/render.sh.
 for group in "$@"; do
     case $group in
-    lint) packages="$packages clang clang-format clang-tidy cppcheck libclang-rt-14-dev libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev" ;;
+    test) packages="$packages $test" ;;
+    lint) packages="$packages clang clang-format clang-tidy cppcheck libclang-rt-14-dev libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev libgtest-dev libgmock-dev libfiu-dev" ;;
     fuzz) packages="$packages clang libclang-rt-14-dev" ;;
     screenshot) packages="$packages imagemagick" ;;
     bench) packages="$packages libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev" ;;
-    package) packages="$packages dpkg-dev file" ;;
+    package) packages="$packages dpkg-dev file lintian" ;;
     pictures) packages="$packages librsvg2-bin icoutils icnsutils" ;;
     *)
-        echo "Unknown package group: $group (known: lint, fuzz, screenshot, bench, package, pictures)" >&2
+        echo "Unknown package group: $group (known: test, lint, fuzz, screenshot, bench, package, pictures)" >&2
         exit 2
         ;;
     esac
@@ -63,7 +75,7 @@ done
 
 if [ "$(id -u)" -ne 0 ]; then
     echo "Missing packages:$missing" >&2
-    echo "Install them with: sudo apt-get install -y$missing" >&2
+    echo "Install them as root with: apt-get install -y$missing" >&2
     exit 1
 fi
 echo "Installing:$missing"

@@ -36,6 +36,7 @@ prefix/share/icons/hicolor/256x256/apps/vantrel-setup.png
 prefix/share/icons/hicolor/32x32/apps/vantrel-setup.png
 prefix/share/icons/hicolor/64x64/apps/vantrel-setup.png
 prefix/share/icons/hicolor/scalable/apps/vantrel-setup.svg
+prefix/share/man/man1/vantrel-setup-launcher.1.gz
 prefix/share/man/man1/vantrel-setup.1.gz
 prefix/share/metainfo/io.github.vantrel.vantrel_setup.metainfo.xml
 LIST
@@ -63,9 +64,27 @@ copyright=$top/share/doc/vantrel-setup/copyright
 [ "$(grep -c '^License: MIT$' "$copyright")" -eq 2 ] || note_failure "copyright: no 'License: MIT' for the files with its text"
 grep -q '^ Permission is hereby granted, free of charge' "$copyright" || note_failure "copyright: the MIT text is missing"
 grep -qi 'proprietary\|all rights reserved' "$copyright" && note_failure "copyright: still says proprietary"
-# (-wall leaves out unknown macros: -wmac adds them)
-out=$(gzip -dc "$top/share/man/man1/vantrel-setup.1.gz" | groff -man -Tutf8 -b -wall -wmac 2>&1 >/dev/null) || true
-[ -z "$out" ] || note_failure "groff warnings in the manual page: $out"
+# Every program has its manual page, and groff finds nothing to warn of
+# (-wall leaves out unknown macros: -wmac adds them).
+for program in "$top"/bin/*; do
+    page=$top/share/man/man1/$(basename "$program").1.gz
+    if [ ! -f "$page" ]; then
+        note_failure "no manual page for bin/$(basename "$program")"
+        continue
+    fi
+    out=$(gzip -dc "$page" | groff -man -Tutf8 -b -wall -wmac 2>&1 >/dev/null) || true
+    [ -z "$out" ] || note_failure "groff warnings in $(basename "$page"): $out"
+done
+
+# One maintainer, named alike wherever the package names one: the
+# changelog's signer, the copyright file's contact and the package's
+# (CPack's) contact.
+signer=$(gzip -dc "$top/share/doc/vantrel-setup/changelog.gz" | sed -n 's/^ -- \(.*>\)  .*/\1/p' | sort -u)
+contact=$(sed -n 's/^Upstream-Contact: //p' "$copyright")
+cpack=$(sed -n 's/^set(CPACK_PACKAGE_CONTACT "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
+maintainer="The vantrel-setup maintainers <maintainers@vantrel-setup.invalid>"
+[ "$signer" = "$maintainer" ] && [ "$contact" = "$maintainer" ] && [ "$cpack" = "$maintainer" ] ||
+    note_failure "maintainer named otherwise: changelog '$signer', copyright '$contact', CPack '$cpack'"
 
 # Cross references that no validator follows.
 for entry in "$apps"/*.desktop; do

@@ -2,6 +2,7 @@
 // permissions that bind an unprivileged user, the TZ variable.
 
 #include "filestore.h"
+#include "savedselections.h"
 #include "workingfolder.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,23 @@ TEST_F(WriteWholeFileTest, WhoeverRunsSymbolicLinksAreLeftAsTheyAre)
     for (const char *link : {"usercfg.txt", "Save Config.txt"})
         EXPECT_EQ(std::filesystem::read_symlink(link).string(), target) << link;
     EXPECT_EQ(Entries(), (std::vector<std::string>{"Save Config.txt", "usercfg.txt"}));
+}
+
+using SavedSelectionsFile = InTemporaryFolder;
+
+// Only writing refuses a link: the saved choices are read through one, as
+// any file the user points the name at.
+TEST_F(SavedSelectionsFile, IsReadThroughASymbolicLink)
+{
+    const TemporaryFolder home;
+    const std::string target = (home.Path() / "choices.txt").string();
+    WriteRaw(target.c_str(), "VideoSize=3\r\nColor=2");
+    ASSERT_EQ(::symlink(target.c_str(), "Save Config.txt"), 0);
+    const auto lines = ReadSavedSelectionsFile();
+    ASSERT_TRUE(lines.has_value());
+    ASSERT_EQ(lines->Count(), 2U);
+    EXPECT_EQ(lines->Get(0), "VideoSize=3");
+    EXPECT_EQ(lines->Get(1), "Color=2");
 }
 
 TEST_F(WriteWholeFileTest, UnprivilegedReadOnlyFolderGetsNoFile)
