@@ -3,6 +3,9 @@
 
 BUILD ?= build
 WINDOWS_BUILD ?= build-windows
+WEB_BUILD ?= build-web
+# The web page that the packages ship and the web tests load (make web).
+WEB_PAGE = $(abspath $(WEB_BUILD))/app/vantrel-setup.html
 DIR ?= $(CURDIR)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -17,7 +20,8 @@ deps:
 # The windows tests of this build run the program that make windows builds.
 $(BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-		-DVANTREL_WINDOWS_PROGRAM=$(abspath $(WINDOWS_BUILD))/app/vantrel-setup.exe
+		-DVANTREL_WINDOWS_PROGRAM=$(abspath $(WINDOWS_BUILD))/app/vantrel-setup.exe \
+		-DVANTREL_WEB_PAGE=$(WEB_PAGE)
 
 configure: $(BUILD)/CMakeCache.txt
 
@@ -31,12 +35,17 @@ run: build
 
 # The sanitizer, fuzz and Windows settings runs first, so that the suite's
 # summary ends the output; the suite runs the Windows program's cases too
-# (label windows), so make windows builds it before.
+# (label windows), so make windows builds it before, and the web page's in
+# Chromium (label web), so make web builds the page, which the Windows zip
+# and the install check carry too.
 test: build
+	@sh scripts/deps.sh browser
 	$(MAKE) --no-print-directory test-sanitize
 	$(MAKE) --no-print-directory fuzz-smoke
 	$(MAKE) --no-print-directory windows-test
 	$(MAKE) --no-print-directory windows
+	$(MAKE) --no-print-directory web
+	$(MAKE) --no-print-directory web-size-check
 	$(MAKE) --no-print-directory windows-package-check
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
@@ -180,7 +189,7 @@ fuzz-smoke: fuzz-build
 
 $(WINDOWS_BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
-		-DCMAKE_BUILD_TYPE=RelWithDebInfo
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_WEB_PAGE=$(WEB_PAGE)
 
 windows-test: deps $(WINDOWS_BUILD)/CMakeCache.txt
 	cmake --build $(WINDOWS_BUILD) --target settings_tests app_windows_tests -j $(JOBS)
@@ -203,11 +212,11 @@ windows: deps $(WINDOWS_BUILD)/CMakeCache.txt
 windows-e2e: build windows
 	ctest --test-dir $(BUILD) -L windows --output-on-failure -j $(JOBS)
 
-# What Windows users download: the program, LICENSE and README.txt in
+# What Windows users download: the program, the web page, LICENSE and README.txt in
 # build-windows/vantrel-setup-VERSION-windows-x64.zip (packaging/windows/);
 # make test checks it (tests/install/windows-package.sh).
 .PHONY: windows-package windows-package-check
-windows-package: windows
+windows-package: windows web
 	cmake --build $(WINDOWS_BUILD) --target windows-package
 windows-package-check: windows-package
 	sh tests/install/windows-package.sh $(WINDOWS_BUILD)
@@ -226,15 +235,29 @@ PKG_BUILD ?= build-pkg
 .PHONY: package install-check
 
 package: export DEB_BUILD_MAINT_OPTIONS = hardening=+all
-package:
+package: web
 	@sh scripts/deps.sh package
 	CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
 	LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
-		cmake -S . -B $(PKG_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF
+		cmake -S . -B $(PKG_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF \
+		-DVANTREL_WEB_PAGE=$(WEB_PAGE)
 	cmake --build $(PKG_BUILD) -j $(JOBS)
 	cd $(PKG_BUILD) && cpack -G DEB
 
 # Installs the test build into a scratch folder and checks what lands there
 # (make test runs the same check as the ctest test install_layout).
-install-check: build
+install-check: build web
 	sh tests/install/check.sh $(BUILD)
+
+# ---- The web page's tests: `make web-test`, part of `make test` -------------
+# The page's cases in Debian's headless Chromium (tests/web, label web).
+# What users download must stay small: make test fails on a page above 512 KiB.
+.PHONY: web-test web-size-check
+WEB_PAGE_LIMIT = 524288
+web-size-check: web
+	@size=$$(stat -c %s $(WEB_PAGE)); echo "vantrel-setup.html: $$size bytes (limit $(WEB_PAGE_LIMIT))"; \
+		[ "$$size" -le $(WEB_PAGE_LIMIT) ] || { echo "vantrel-setup.html is larger than 512 KiB" >&2; exit 1; }
+
+web-test: build web
+	@sh scripts/deps.sh browser
+	ctest --test-dir $(BUILD) -L web --output-on-failure -j $(JOBS)

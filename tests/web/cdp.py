@@ -28,15 +28,15 @@ CHROMIUM_FLAGS = [
     "--window-size=1024,768",
 ]
 
-# Where a user who pressed "Allow" on the page's request to write a folder
-# stands: Chromium's per-origin write setting, granted for every file:// page.
-WRITE_ALLOWED = {
-    "profile": {
-        "content_settings": {
-            "exceptions": {"file_system_write_guard": {"file:///*,*": {"setting": 1}}}
-        }
-    }
-}
+# Chromium's per-origin setting for writing a folder, for every file://
+# page: where a user who pressed "Allow" stands, or "Block".
+WRITE_ALLOWED = 1
+WRITE_BLOCKED = 2
+
+
+def write_setting(setting):
+    return {"profile": {"content_settings": {"exceptions": {
+        "file_system_write_guard": {"file:///*,*": {"setting": setting}}}}}}
 
 # The id of the nobody user, as whom Chromium runs when the tests run as root
 # (CI), so that file permissions bind it as they bind a user.
@@ -77,7 +77,9 @@ def hand_to_browser(path):
 class Browser:
     """One headless Chromium with one page target, attached over a flat session."""
 
-    def __init__(self, work, write_allowed=True):
+    def __init__(self, work, write=WRITE_ALLOWED):
+        """write: the profile's write setting, or None for a profile where
+        the user was never asked."""
         self.work = work
         self.console = []
         self.events = []
@@ -87,9 +89,9 @@ class Browser:
         self.session = None
         profile = os.path.join(work, "profile")
         os.makedirs(os.path.join(profile, "Default"))
-        if write_allowed:
+        if write is not None:
             with open(os.path.join(profile, "Default", "Preferences"), "w") as f:
-                json.dump(WRITE_ALLOWED, f)
+                json.dump(write_setting(write), f)
         for root, dirs, files in os.walk(profile):
             for name in [root] + [os.path.join(root, n) for n in dirs + files]:
                 hand_to_browser(name)

@@ -107,8 +107,8 @@ class Case:
 
     # ---- The page -------------------------------------------------------------
 
-    def start(self, write_allowed=True, script=None, downloads=None):
-        self.browser = cdp.Browser(self.work, write_allowed=write_allowed)
+    def start(self, write=cdp.WRITE_ALLOWED, script=None, downloads=None):
+        self.browser = cdp.Browser(self.work, write=write)
         if script:
             self.browser.send("Page.addScriptToEvaluateOnNewDocument", {"source": script})
         if downloads:
@@ -332,9 +332,10 @@ def case_read_only_usercfg(c):
 
 def case_no_permission(c):
     # The profile without the user's "allow": nothing may be written, and the
-    # page says why. Guards the seeding the other cases rely on.
+    # page says why. Guards the seeding the other cases rely on. Headless,
+    # the browser's request to the user is never answered.
     c.make_dcim()
-    c.open_card(write_allowed=False)
+    c.open_card(write=None)
     why = ("(e => e.open && e.textContent)(document.getElementById('ErrorBox')) || "
            "document.getElementById('CardFolderMessage').textContent")
     c.browser.wait_true("the window or a reason", f"{visible('Form1')} || !!({why})", timeout=15)
@@ -346,6 +347,20 @@ def case_no_permission(c):
     c.check(said and said.strip(), "the page does not say why nothing was written")
     print(f"the page says: {said!r}")
     c.check(c.listing() == ["DCIM"], f"written without the permission: {c.listing()}")
+
+
+def case_permission_refused(c):
+    # The user pressed "Block": each file's write is refused at once, and the
+    # box names the file.
+    c.make_dcim()
+    c.open_card(write=cdp.WRITE_BLOCKED)
+    c.window_opened()
+    c.click("Button1")
+    c.wait_visible("ErrorBox", timeout=15)
+    text = c.error_text()
+    c.check(text.startswith("Cannot write usercfg.txt: ") and "Save Config.txt" in text, f"error box {text!r}")
+    c.check(c.listing() == ["DCIM"], f"written without the permission: {c.listing()}")
+    c.check(c.is_visible("Form1"), "the window is not kept after the refusal")
 
 
 def case_download_fallback(c):
@@ -548,6 +563,7 @@ CASES = {
     "full-card": case_full_card,
     "read-only-usercfg": case_read_only_usercfg,
     "no-permission": case_no_permission,
+    "permission-refused": case_permission_refused,
     "download-fallback": case_download_fallback,
     "not-a-card": case_not_a_card,
     "layout": case_layout,
