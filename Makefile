@@ -62,19 +62,20 @@ screenshot: build
 # Times the utility against yardsticks started in the same run
 # (scripts/bench.sh): under Xvfb a Qt window with one line of text and the
 # same window written as a plain Qt form, under Wine a plain Win32 window
-# with one line and the same window as a plain Win32 form; idle, Enter to
-# exit and a 2 GiB Save Config.txt. The
+# with one line and the same window as a plain Win32 form; in headless
+# Chromium the web page against the same controls as plain HTML (and its
+# size); idle, Enter to exit and a 2 GiB Save Config.txt. The
 # RelWithDebInfo builds of BUILD and WINDOWS_BUILD; prints the figures,
 # never fails on them. Both are configured again: the bench programs are
 # off by default, and the probe needs the XCB headers deps.sh may just have
 # installed.
-bench: configure $(WINDOWS_BUILD)/CMakeCache.txt
-	@sh scripts/deps.sh bench
+bench: configure $(WINDOWS_BUILD)/CMakeCache.txt web
+	@sh scripts/deps.sh bench browser
 	cmake -S . -B $(BUILD) -DVANTREL_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS) --target vantrel-setup bench-minimal bench-form bench-probe
 	cmake -S . -B $(WINDOWS_BUILD) -DVANTREL_BENCH=ON
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target vantrel-setup bench-minimal-windows bench-form-windows
-	scripts/bench.sh $(BUILD) $(WINDOWS_BUILD)
+	scripts/bench.sh $(BUILD) $(WINDOWS_BUILD) $(WEB_PAGE)
 
 # ---- Static checks: `make lint` -------------------------------------------
 # clang-format in check mode, clang-tidy (.clang-tidy) and cppcheck over the
