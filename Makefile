@@ -6,7 +6,7 @@ WINDOWS_BUILD ?= build-windows
 DIR ?= $(CURDIR)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test clean screenshot bench
+.PHONY: all deps configure build run test clean screenshot bench web
 .PHONY: lint lint-deps lint-format lint-tidy lint-cppcheck
 
 all: build
@@ -42,7 +42,7 @@ test: build
 
 # Every build folder the targets below make.
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(LINT_BUILD) $(PKG_BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(LINT_BUILD) $(PKG_BUILD) $(WINDOWS_BUILD) $(WEB_BUILD)
 
 # The README's pictures of the window, at 100 % and at 200 %.
 screenshot: build
@@ -238,3 +238,23 @@ package:
 # (make test runs the same check as the ctest test install_layout).
 install-check: build
 	sh tests/install/check.sh $(BUILD)
+
+# ---- The web page: `make web` ------------------------------------------------
+# build-web/app/vantrel-setup.html: the same program built with Debian's
+# emscripten into one self-contained page (app/web/). Debian's Python and
+# the JavaScript modules Debian installs for emscripten are named, whatever
+# python3 and node come first on PATH; node is the one emscripten's config
+# names. The page must stay under 512 KiB.
+WEB_BUILD ?= build-web
+WEB_ENV = EMSDK_PYTHON=/usr/bin/python3 NODE_PATH=/usr/share/nodejs
+.PHONY: web
+
+$(WEB_BUILD)/CMakeCache.txt: | deps
+	@sh scripts/deps.sh web
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=OFF
+
+web: $(WEB_BUILD)/CMakeCache.txt
+	@sh scripts/deps.sh web
+	$(WEB_ENV) cmake --build $(WEB_BUILD) --target vantrel-setup -j $(JOBS)
+	@size=$$(stat -c %s $(WEB_BUILD)/app/vantrel-setup.html); echo "vantrel-setup.html: $$size bytes"; \
+		[ "$$size" -le 524288 ] || { echo "vantrel-setup.html is larger than 512 KiB" >&2; exit 1; }

@@ -39,6 +39,8 @@ packages="$packages imagemagick"
 # bench: libxcb with XTEST and DAMAGE, for the launcher of `make bench`.
 # package: dpkg-deb, dpkg-shlibdeps and file for `make package` (CPack DEB).
 # pictures: rsvg-convert, icotool and png2icns for resources/render.sh.
+# web: Debian's emscripten (with its clang, lld, binaryen and node modules)
+# for make web, and chromium to open the page headless.
 for group in "$@"; do
     case $group in
     lint) packages="$packages clang clang-format clang-tidy cppcheck libclang-rt-14-dev libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev" ;;
@@ -47,8 +49,9 @@ for group in "$@"; do
     bench) packages="$packages libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev" ;;
     package) packages="$packages dpkg-dev file" ;;
     pictures) packages="$packages librsvg2-bin icoutils icnsutils" ;;
+    web) packages="$packages emscripten chromium" ;;
     *)
-        echo "Unknown package group: $group (known: lint, fuzz, screenshot, bench, package, pictures)" >&2
+        echo "Unknown package group: $group (known: lint, fuzz, screenshot, bench, package, pictures, web)" >&2
         exit 2
         ;;
     esac
