@@ -50,6 +50,7 @@ Module.vantrelGive = function (size, bytes) {
   return buffer;
 };
 Module.vantrelGiveError = function (size, error) {
+  console.warn('vantrel-setup: file call failed:', error.name, error.message);
   const text = new TextEncoder().encode(String(error.name) + '\n' + String(error.message) + '\0');
   const buffer = Module.vantrelGive(size, text);
   HEAP32[size >> 2] = -1;

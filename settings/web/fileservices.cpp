@@ -39,6 +39,10 @@ private:
 // (the card pulled) NotFoundError.
 std::string ReasonFor(std::string_view name, std::string_view message)
 {
+    // Chromium tells a read-only file from a read-only card only in its
+    // message; the desktop names the first by its refusal to replace it.
+    if (name == "NoModificationAllowedError" && message.find("read-only file") != std::string_view::npos)
+        return "Permission denied";
     struct Mapping
     {
         std::string_view name;
@@ -116,21 +120,29 @@ EM_ASYNC_JS(char *, WebWriteFile, (const char *namePointer, const char *content,
             if ((await folder.queryPermission({mode : "readwrite"})) !== "granted") {
                 await folder.requestPermission({mode : "readwrite"});
             }
+            /* A new file the write fails on is removed again: the browser
+               makes it, empty, before anything is written. */
+            const existed = await folder.getFileHandle(name).then(function() { return true; },
+                                                                 function() { return false; });
             const handle = await folder.getFileHandle(name, {create : true});
-            const stream = await handle.createWritable({keepExistingData : false});
             try {
-                await stream.write(bytes);
+                const stream = await handle.createWritable({keepExistingData : false});
+                try {
+                    await stream.write(bytes);
+                } catch (e) {
+                    await stream.abort().catch(function() {});
+                    throw e;
+                }
+                await stream.close();
             } catch (e) {
-                await stream.abort().catch(function(){});
+                if (!existed) {
+                    await folder.removeEntry(name).catch(function() {});
+                }
                 throw e;
             }
-            await stream.close();
             file = await handle.getFile();
         } else {
-            file = new Blob([bytes], {
-                type:
-                    "text/plain"
-            });
+            file = new Blob([bytes], {type : "text/plain"});
             Module.vantrelOfferDownload(name, file);
         }
         const back = new Uint8Array(await file.arrayBuffer());
