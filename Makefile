@@ -3,13 +3,12 @@
 
 BUILD ?= build
 WINDOWS_BUILD ?= build-windows
-WEB_BUILD ?= build-web
 # The web page that the packages ship and the web tests load (make web).
 WEB_PAGE = $(abspath $(WEB_BUILD))/app/vantrel-setup.html
 DIR ?= $(CURDIR)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps configure build run test clean screenshot bench
+.PHONY: all deps configure build run test clean screenshot bench web
 .PHONY: lint lint-deps lint-format lint-tidy lint-cppcheck
 
 all: build
@@ -45,13 +44,12 @@ test: build
 	$(MAKE) --no-print-directory windows-test
 	$(MAKE) --no-print-directory windows
 	$(MAKE) --no-print-directory web
-	$(MAKE) --no-print-directory web-size-check
 	$(MAKE) --no-print-directory windows-package-check
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
 # Every build folder the targets below make.
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(LINT_BUILD) $(PKG_BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(LINT_BUILD) $(PKG_BUILD) $(WINDOWS_BUILD) $(WEB_BUILD)
 
 # The README's pictures of the window, at 100 % and at 200 %.
 screenshot: build
@@ -256,15 +254,29 @@ package: web
 install-check: build web
 	sh tests/install/check.sh $(BUILD)
 
+# ---- The web page: `make web` ------------------------------------------------
+# build-web/app/vantrel-setup.html: the same program built with Debian's
+# emscripten into one self-contained page (app/web/). Debian's Python and
+# the JavaScript modules Debian installs for emscripten are named, whatever
+# python3 and node come first on PATH; node is the one emscripten's config
+# names. The page must stay under 512 KiB.
+WEB_BUILD ?= build-web
+WEB_ENV = EMSDK_PYTHON=/usr/bin/python3 NODE_PATH=/usr/share/nodejs
+.PHONY: web
+
+$(WEB_BUILD)/CMakeCache.txt: | deps
+	@sh scripts/deps.sh web
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=OFF
+
+web: $(WEB_BUILD)/CMakeCache.txt
+	@sh scripts/deps.sh web
+	$(WEB_ENV) cmake --build $(WEB_BUILD) --target vantrel-setup -j $(JOBS)
+	@size=$$(stat -c %s $(WEB_BUILD)/app/vantrel-setup.html); echo "vantrel-setup.html: $$size bytes"; \
+		[ "$$size" -le 524288 ] || { echo "vantrel-setup.html is larger than 512 KiB" >&2; exit 1; }
+
 # ---- The web page's tests: `make web-test`, part of `make test` -------------
 # The page's cases in Debian's headless Chromium (tests/web, label web).
-# What users download must stay small: make test fails on a page above 512 KiB.
-.PHONY: web-test web-size-check
-WEB_PAGE_LIMIT = 524288
-web-size-check: web
-	@size=$$(stat -c %s $(WEB_PAGE)); echo "vantrel-setup.html: $$size bytes (limit $(WEB_PAGE_LIMIT))"; \
-		[ "$$size" -le $(WEB_PAGE_LIMIT) ] || { echo "vantrel-setup.html is larger than 512 KiB" >&2; exit 1; }
-
+.PHONY: web-test
 web-test: build web
 	@sh scripts/deps.sh browser
 	ctest --test-dir $(BUILD) -L web --output-on-failure -j $(JOBS)
