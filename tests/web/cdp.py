@@ -77,9 +77,9 @@ def hand_to_browser(path):
 class Browser:
     """One headless Chromium with one page target, attached over a flat session."""
 
-    def __init__(self, work, write=WRITE_ALLOWED):
+    def __init__(self, work, write=WRITE_ALLOWED, flags=()):
         """write: the profile's write setting, or None for a profile where
-        the user was never asked."""
+        the user was never asked; flags: more of Chromium's flags."""
         self.work = work
         self.console = []
         self.events = []
@@ -95,7 +95,7 @@ class Browser:
         for root, dirs, files in os.walk(profile):
             for name in [root] + [os.path.join(root, n) for n in dirs + files]:
                 hand_to_browser(name)
-        command = [chromium_path()] + CHROMIUM_FLAGS + [f"--user-data-dir={profile}", "about:blank"]
+        command = [chromium_path()] + CHROMIUM_FLAGS + list(flags) + [f"--user-data-dir={profile}", "about:blank"]
         environment = dict(os.environ, HOME=profile)
         if unprivileged():
             command = ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups"] + command

@@ -107,8 +107,8 @@ class Case:
 
     # ---- The page -------------------------------------------------------------
 
-    def start(self, write=cdp.WRITE_ALLOWED, script=None, downloads=None):
-        self.browser = cdp.Browser(self.work, write=write)
+    def start(self, write=cdp.WRITE_ALLOWED, flags=(), script=None, downloads=None):
+        self.browser = cdp.Browser(self.work, write=write, flags=flags)
         if script:
             self.browser.send("Page.addScriptToEvaluateOnNewDocument", {"source": script})
         if downloads:
@@ -331,12 +331,13 @@ def case_read_only_usercfg(c):
 
 
 def case_no_permission(c):
-    # The profile without the user's "allow": nothing may be written, and the
-    # page says why. Guards the seeding the other cases rely on. Headless,
-    # the browser's request to the user is never answered.
+    # The profile without the user's "allow", who says no when the browser
+    # asks (headless, a request is otherwise never answered): nothing may be
+    # written, and the page says why. Guards the seeding the other cases
+    # rely on.
     c.make_dcim()
-    c.open_card(write=None)
-    why = ("(e => e.open && e.textContent)(document.getElementById('ErrorBox')) || "
+    c.open_card(write=None, flags=["--deny-permission-prompts"])
+    why = ("(document.getElementById('ErrorBox').open && document.getElementById('ErrorBoxText').textContent) || "
            "document.getElementById('CardFolderMessage').textContent")
     c.browser.wait_true("the window or a reason", f"{visible('Form1')} || !!({why})", timeout=15)
     if c.is_visible("Form1") and not c.is_visible("ErrorBox"):
@@ -471,12 +472,18 @@ def case_keyboard(c):
 
     c.check(focused() == tab[0], f"the focus is on {focused()} at start, not {tab[0]}")
 
+    # After the last stop the focus may leave the page for the browser's
+    # own controls (headless: none, the document itself) before it comes
+    # round to the first stop; it must not land on any other control.
     def tab_round():
         expected = stops()
         got = [focused()]
         for _ in expected:
             press("Tab", "Tab", 9)
             got.append(focused())
+        if got[-1] not in controls:
+            press("Tab", "Tab", 9)
+            got[-1] = focused()
         c.check(got == expected + [expected[0]], f"Tab goes {got}, not {expected + [expected[0]]}")
 
     tab_round()
@@ -492,6 +499,8 @@ def case_keyboard(c):
                 f"Down {step}: focus on {focused()}, checked {c.checked()}, not {want}")
     # The group's stop is now its newly checked choice.
     for _ in range(len(stops()) - 4):
+        press("Tab", "Tab", 9)
+    if focused() not in controls:
         press("Tab", "Tab", 9)
     c.check(focused() == tab[0], f"the focus is on {focused()} after the round, not {tab[0]}")
     tab_round()
