@@ -113,7 +113,9 @@ class Browser:
     def _connect(self, port_file):
         def read_port():
             if self.process.poll() is not None:
-                raise Failure(f"chromium ended at start with status {self.process.returncode}")
+                with open(self.log_path, errors="replace") as log:
+                    said = "".join(log.readlines()[-20:])
+                raise Failure(f"chromium ended at start with status {self.process.returncode}:\n{said}")
             try:
                 with open(port_file) as f:
                     lines = f.read().split("\n")
