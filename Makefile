@@ -125,10 +125,10 @@ lint-cppcheck: lint-deps
 # ---- Sanitizer build: `make test-sanitize`, part of `make test` ------------
 # The unit and widget tests again, built in build-asan with AddressSanitizer,
 # LeakSanitizer and UndefinedBehaviorSanitizer; any finding fails its test.
-# The e2e, card and Windows tests (labels e2e, storage, windows) drive the
-# whole program and run in the normal build only: in user-mode Linux,
-# AddressSanitizer cannot place its shadow memory, and the Windows program
-# is not built with it. tests/lsan.supp is read from a copy in /tmp, since the
+# The e2e, card, Windows and web tests (labels e2e, storage, windows, web)
+# drive the whole program and run in the normal build only: in user-mode
+# Linux, AddressSanitizer cannot place its shadow memory, and neither the
+# Windows program nor the web page is built with it. tests/lsan.supp is read from a copy in /tmp, since the
 # tests that run as nobody may not reach the work tree.
 ASAN_BUILD ?= build-asan
 SANITIZER_OPTIONS = \
@@ -143,7 +143,7 @@ test-sanitize: deps $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	supp=$$(mktemp /tmp/vantrel-lsan.XXXXXX) && cp tests/lsan.supp "$$supp" && chmod 644 "$$supp" && \
 	status=0 && $(SANITIZER_OPTIONS) LSAN_OPTIONS=suppressions=$$supp \
-		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE 'e2e|storage|windows' || status=$$?; \
+		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE 'e2e|storage|windows|web' || status=$$?; \
 	rm -f "$$supp"; exit $$status
 
 # ---- Fuzzing: `make fuzz`, and `make fuzz-smoke` as part of `make test` ----
