@@ -346,6 +346,8 @@ def case_no_permission(c):
     c.check(not c.is_visible("Written"), "the page says written without the permission")
     said = c.browser.evaluate(why)
     c.check(said and said.strip(), "the page does not say why nothing was written")
+    # In the box it is a write that failed, named as the desktop names it.
+    c.check(not c.is_visible("ErrorBox") or said.startswith("Cannot write usercfg.txt: "), f"error box {said!r}")
     print(f"the page says: {said!r}")
     c.check(c.listing() == ["DCIM"], f"written without the permission: {c.listing()}")
 
