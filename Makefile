@@ -94,8 +94,10 @@ lint-format: lint-deps
 
 # Configured with clang, VANTREL_FUZZ and VANTREL_BENCH, so the fuzz and
 # bench programs are in the compile database too; Debug, so that assert() is seen.
-# The Windows sources (windows/ folders) are in no Linux compile database.
+# The Windows sources (windows/ folders) and the web page's (web/ folders)
+# are in no Linux compile database.
 LINT_WINDOWS_SOURCES = $(shell find $(LINT_DIRS) -path '*/windows/*' -type f -name '*.cpp')
+LINT_WEB_SOURCES = $(shell find $(LINT_DIRS) -path '*/web/*' -type f -name '*.cpp')
 # The Windows program's own layer (app/windows/) is checked as mingw-w64
 # compiles it: clang with its target, headers and the program's definitions.
 LINT_WINDOWS_APP_SOURCES = $(wildcard app/windows/*.cpp) app/Project1.cpp app/Unit1.cpp app/errorbox.cpp
@@ -105,19 +107,30 @@ LINT_WINDOWS_FLAGS = --target=x86_64-w64-mingw32 -std=c++20 -nostdinc++ \
 	-isystem /usr/x86_64-w64-mingw32/include \
 	-DUNICODE -D_UNICODE -DWIN32_LEAN_AND_MEAN -DNOMINMAX -D_WIN32_WINNT=0x0A00 -DWINVER=0x0A00 \
 	-Iapp -Iapp/windows -Isettings -Isettings/windows
+# The web page's layers (app/web/, settings/web/) as em++ compiles them:
+# clang for WebAssembly with emscripten's own libc++ and headers.
+EMSCRIPTEN_SYSROOT = /usr/share/emscripten/cache/sysroot
+LINT_WEB_FLAGS = --target=wasm32-unknown-emscripten -std=c++20 -fexceptions -D__EMSCRIPTEN__ -DEMSCRIPTEN \
+	-D_LIBCPP_ABI_VERSION=2 -nostdinc++ --sysroot=$(EMSCRIPTEN_SYSROOT) -isystem $(EMSCRIPTEN_SYSROOT)/include/c++/v1 \
+	-isystem $(EMSCRIPTEN_SYSROOT)/include/compat -isystem $(EMSCRIPTEN_SYSROOT)/include \
+	-Iapp -Iapp/web -Isettings
 lint-tidy: lint-deps
 	CC=clang CXX=clang++ cmake -S . -B $(LINT_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVANTREL_FUZZ=ON -DVANTREL_BENCH=ON \
 		-DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DCMAKE_GLOBAL_AUTOGEN_TARGET=ON
 	cmake --build $(LINT_BUILD) --target autogen -j $(JOBS)
-	printf '%s\n' $(filter-out $(LINT_WINDOWS_SOURCES),$(filter %.cpp,$(LINT_SOURCES))) | \
+	printf '%s\n' $(filter-out $(LINT_WINDOWS_SOURCES) $(LINT_WEB_SOURCES),$(filter %.cpp,$(LINT_SOURCES))) | \
 		xargs -P $(JOBS) -n 1 clang-tidy -p $(LINT_BUILD) --quiet
 	printf '%s\n' $(LINT_WINDOWS_APP_SOURCES) | \
 		xargs -P $(JOBS) -I '{}' clang-tidy --quiet '{}' -- $(LINT_WINDOWS_FLAGS)
+	@sh scripts/deps.sh web
+	printf '%s\n' $(LINT_WEB_SOURCES) app/Project1.cpp | \
+		xargs -P $(JOBS) -I '{}' clang-tidy --quiet '{}' -- $(LINT_WEB_FLAGS)
 
 # cppcheck finds no Qt or GoogleTest headers; its qt and googletest
-# libraries tell it what their macros mean.
+# libraries tell it what their macros mean, scripts/emscripten.cfg the web
+# layer's EM_JS.
 lint-cppcheck: lint-deps
-	cppcheck --std=c++20 --language=c++ --library=qt --library=googletest --library=posix \
+	cppcheck --std=c++20 --language=c++ --library=qt --library=googletest --library=posix --library=scripts/emscripten.cfg \
 		--enable=warning,performance,portability --inline-suppr --error-exitcode=1 \
 		--suppress=missingIncludeSystem --suppress=missingInclude --suppress=unmatchedSuppression \
 		--quiet -j $(JOBS) $(addprefix -I,$(wildcard settings app app/qt)) $(LINT_DIRS)

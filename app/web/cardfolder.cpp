@@ -10,7 +10,10 @@ EM_JS(int, WebFolderAccess, (), { return Module.vantrelFolderAccess() ? 1 : 0; }
 // clang-format on
 
 // clang-format off
-EM_JS(void, WebShowNoFolderAccess, (), { document.getElementById("NoFolderAccess").hidden = false; });
+EM_JS(void, WebShowNoFolderAccess, (), {
+    document.getElementById("CardFolder").hidden = true;
+    document.getElementById("NoFolderAccess").hidden = false;
+});
 // clang-format on
 
 // Shows the folder question and waits until a folder is given.

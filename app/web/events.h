@@ -18,5 +18,6 @@ enum class DuringModal { Dropped, Handled };
 // runs its handler.
 void WaitAndDispatch();
 
-// Waits until event is posted, handling meanwhile only what a modal box lets through.
-void WaitModalFor(int event);
+// Waits until awaited is posted, handling meanwhile only what a modal box
+// lets through.
+void WaitModalFor(int awaited);

@@ -77,49 +77,60 @@ Module.vantrelAskWrite = async function (folder) {
   }
 };
 
-// Waits for a folder: chosen with the picker or dropped on the page.
-Module.vantrelChooseFolder = function () {
-  const section = document.getElementById('CardFolder');
-  const message = document.getElementById('CardFolderMessage');
-  const button = document.getElementById('ChooseFolder');
-  button.hidden = typeof window.showDirectoryPicker !== 'function';
-  section.hidden = false;
-  return new Promise((resolve) => {
-    const take = async (folder) => {
-      Module.vantrelFolderWanted = null;
-      button.onclick = null;
-      await Module.vantrelAskWrite(folder);
-      Module.vantrelCard = folder;
-      section.hidden = true;
-      message.textContent = '';
-      resolve();
-    };
-    button.onclick = async () => {
-      try {
-        await take(await window.showDirectoryPicker({ id: 'card', mode: 'readwrite' }));
-      } catch (e) {
-        // Cancelled, or a folder the browser keeps to itself (a system
-        // folder, a whole drive on some systems): it says AbortError either way.
-        console.warn('vantrel-setup: folder picker:', e.name, e.message);
-        message.textContent = e.name === 'AbortError'
-          ? 'No folder was chosen. If the browser refused the card\'s folder, drag the card\'s icon from your file manager onto this page instead.'
-          : 'The browser could not open that folder (' + e.message + '). Drag the card\'s icon onto this page instead.';
-      }
-    };
-    Module.vantrelFolderWanted = take;
-    message.focus();
-    Module.vantrelSetReady();
-  });
+// The folder question is on the page from its first paint (shell.html); a
+// folder given before the program asks for it waits for it here.
+Module.vantrelGivenFolder = null;
+Module.vantrelFolderWanted = null;
+Module.vantrelGiveFolder = async function (folder) {
+  await Module.vantrelAskWrite(folder); // asked at once, while the user's gesture counts
+  if (Module.vantrelFolderWanted) {
+    const take = Module.vantrelFolderWanted;
+    Module.vantrelFolderWanted = null;
+    take(folder);
+  } else {
+    Module.vantrelGivenFolder = folder;
+  }
 };
 
-// A folder dropped anywhere on the page while one is wanted; anything
-// dropped later is ignored rather than opened in place of the page.
+// Waits for a folder: chosen with the picker or dropped on the page.
+Module.vantrelChooseFolder = async function () {
+  const section = document.getElementById('CardFolder');
+  section.hidden = false;
+  Module.vantrelSetReady();
+  let folder = Module.vantrelGivenFolder;
+  Module.vantrelGivenFolder = null;
+  if (!folder) {
+    folder = await new Promise((resolve) => { Module.vantrelFolderWanted = resolve; });
+  }
+  Module.vantrelCard = folder;
+  section.hidden = true;
+  document.getElementById('CardFolderMessage').textContent = '';
+};
+
+// Not asked at all where no folder can be written (the program says so).
+document.getElementById('CardFolder').hidden = !Module.vantrelFolderAccess();
+document.getElementById('ChooseFolder').hidden = typeof window.showDirectoryPicker !== 'function';
+document.getElementById('ChooseFolder').addEventListener('click', async () => {
+  const message = document.getElementById('CardFolderMessage');
+  try {
+    await Module.vantrelGiveFolder(await window.showDirectoryPicker({ id: 'card', mode: 'readwrite' }));
+  } catch (e) {
+    // Cancelled, or a folder the browser keeps to itself (a system folder,
+    // a whole drive on some systems): it says AbortError either way.
+    console.warn('vantrel-setup: folder picker:', e.name, e.message);
+    message.textContent = e.name === 'AbortError'
+      ? 'No folder was chosen. If the browser refused the card\'s folder, drag the card\'s icon from your file manager onto this page instead.'
+      : 'The browser could not open that folder (' + e.message + '). Drag the card\'s icon onto this page instead.';
+  }
+});
+
+// A folder dropped anywhere on the page while the question is shown;
+// anything dropped otherwise is ignored rather than opened in place of the page.
 document.addEventListener('dragover', (e) => { e.preventDefault(); });
 document.addEventListener('drop', (e) => {
   e.preventDefault();
-  const take = Module.vantrelFolderWanted;
   const item = e.dataTransfer && e.dataTransfer.items[0];
-  if (!take || !item || typeof item.getAsFileSystemHandle !== 'function') {
+  if (document.getElementById('CardFolder').hidden || !item || typeof item.getAsFileSystemHandle !== 'function') {
     return;
   }
   // Asked for at once: the item is readable only while the event runs.
@@ -127,7 +138,7 @@ document.addEventListener('drop', (e) => {
   const message = document.getElementById('CardFolderMessage');
   handle.then((folder) => {
     if (folder && folder.kind === 'directory') {
-      take(folder);
+      Module.vantrelGiveFolder(folder);
     } else {
       message.textContent = 'That is a file: drop the card\'s folder (the card\'s icon) instead.';
     }

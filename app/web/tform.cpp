@@ -58,10 +58,9 @@ EM_JS(void, WebRemoveForm, (const char *id), { document.getElementById(UTF8ToStr
 EM_JS(void, WebClosePage, (), { Module.vantrelClosePage(); });
 // clang-format on
 
-TForm::TForm(const Design::Form &design) : design_(design)
+TForm::TForm(const Design::Form &design) : design_(design), name_(design.name)
 {
-    const std::string name(design.name);
-    WebMakeForm(name.c_str(), design.size.width - FrameWidth, design.size.height - FrameHeight, design.color.red,
+    WebMakeForm(name_.c_str(), design.size.width - FrameWidth, design.size.height - FrameHeight, design.color.red,
                 design.color.green, design.color.blue, design.fontHeight);
     SetCaption(design.caption);
 }
@@ -69,10 +68,8 @@ TForm::TForm(const Design::Form &design) : design_(design)
 TForm::~TForm()
 {
     components_.clear();
-    if (!closed_) {
-        const std::string name(design_.name);
-        WebRemoveForm(name.c_str());
-    }
+    if (!closed_)
+        WebRemoveForm(name_.c_str());
 }
 
 void TForm::SetCaption(std::string_view caption)
@@ -110,7 +107,6 @@ void TForm::Loaded()
 
 void TForm::Show()
 {
-    const std::string name(design_.name);
     const std::string first(design_.tabOrder.empty() ? design_.name : design_.tabOrder.front());
-    WebShowForm(name.c_str(), first.c_str());
+    WebShowForm(name_.c_str(), first.c_str());
 }

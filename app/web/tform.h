@@ -46,6 +46,7 @@ public:
 
 private:
     const Design::Form &design_;
+    std::string name_; // the element's id
     std::string caption_;
     std::vector<std::unique_ptr<TObject>> components_;
     bool closed_ = false;
