@@ -5,10 +5,12 @@
 
 BUILD ?= build
 WINDOWS_BUILD ?= build-windows
+# The web page that the packages ship and the web tests load (make web).
+WEB_PAGE = $(abspath $(WEB_BUILD))/app/vantrel-setup.html
 DIR ?= $(CURDIR)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps test-deps configure program build run test clean screenshot bench
+.PHONY: all deps test-deps configure program build run test clean screenshot bench web
 .PHONY: lint lint-deps lint-links lint-format lint-tidy lint-cppcheck
 
 all: program
@@ -25,7 +27,8 @@ test-deps:
 # program that make windows builds.
 $(BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
-		-DVANTREL_WINDOWS_PROGRAM=$(abspath $(WINDOWS_BUILD))/app/vantrel-setup.exe
+		-DVANTREL_WINDOWS_PROGRAM=$(abspath $(WINDOWS_BUILD))/app/vantrel-setup.exe \
+		-DVANTREL_WEB_PAGE=$(WEB_PAGE)
 
 configure: $(BUILD)/CMakeCache.txt
 
@@ -46,12 +49,15 @@ run: program
 # The sanitizer, fuzz and Windows settings runs, the package checks and the
 # documents' links first, so that the suite's summary ends the output; the
 # suite runs the Windows program's cases too (label windows), so make
-# windows builds it before.
+# windows builds it before, and the web page's in Chromium (label web), so
+# make web builds the page, which the Windows zip and the packages carry too.
 test: build
+	@sh scripts/deps.sh browser
 	$(MAKE) --no-print-directory test-sanitize
 	$(MAKE) --no-print-directory fuzz-smoke
 	$(MAKE) --no-print-directory windows-test
 	$(MAKE) --no-print-directory windows
+	$(MAKE) --no-print-directory web
 	$(MAKE) --no-print-directory windows-package-check
 	$(MAKE) --no-print-directory package-check
 	$(MAKE) --no-print-directory lint-links
@@ -59,7 +65,7 @@ test: build
 
 # Every build folder the targets below make.
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(LINT_BUILD) $(PKG_BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(LINT_BUILD) $(PKG_BUILD) $(WINDOWS_BUILD) $(WEB_BUILD)
 
 # The README's pictures of the window, at 100 % and at 200 %.
 screenshot: build
@@ -70,19 +76,20 @@ screenshot: build
 # Times the utility against yardsticks started in the same run
 # (scripts/bench.sh): under Xvfb a Qt window with one line of text and the
 # same window written as a plain Qt form, under Wine a plain Win32 window
-# with one line and the same window as a plain Win32 form; idle, Enter to
-# exit and a 2 GiB Save Config.txt. The
+# with one line and the same window as a plain Win32 form; in headless
+# Chromium the web page against the same controls as plain HTML (and its
+# size); idle, Enter to exit and a 2 GiB Save Config.txt. The
 # RelWithDebInfo builds of BUILD and WINDOWS_BUILD; prints the figures,
 # never fails on them. Both are configured again: the bench programs are
 # off by default, and the probe needs the XCB headers deps.sh may just have
 # installed.
-bench: configure $(WINDOWS_BUILD)/CMakeCache.txt
-	@sh scripts/deps.sh bench
+bench: configure $(WINDOWS_BUILD)/CMakeCache.txt web
+	@sh scripts/deps.sh bench browser
 	cmake -S . -B $(BUILD) -DVANTREL_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS) --target vantrel-setup bench-minimal bench-form bench-probe
 	cmake -S . -B $(WINDOWS_BUILD) -DVANTREL_BENCH=ON
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target vantrel-setup bench-minimal-windows bench-form-windows
-	scripts/bench.sh $(BUILD) $(WINDOWS_BUILD)
+	scripts/bench.sh $(BUILD) $(WINDOWS_BUILD) $(WEB_PAGE)
 
 # ---- Static checks: `make lint` -------------------------------------------
 # clang-format in check mode, clang-tidy (.clang-tidy) and cppcheck over the
@@ -107,8 +114,10 @@ lint-format: lint-deps
 
 # Configured with clang, VANTREL_FUZZ and VANTREL_BENCH, so the fuzz and
 # bench programs are in the compile database too; Debug, so that assert() is seen.
-# The Windows sources (windows/ folders) are in no Linux compile database.
+# The Windows sources (windows/ folders) and the web page's (web/ folders)
+# are in no Linux compile database.
 LINT_WINDOWS_SOURCES = $(shell find $(LINT_DIRS) -path '*/windows/*' -type f -name '*.cpp')
+LINT_WEB_SOURCES = $(shell find $(LINT_DIRS) -path '*/web/*' -type f -name '*.cpp')
 # The Windows program's own layer (app/windows/) is checked as mingw-w64
 # compiles it: clang with its target, headers and the program's definitions.
 LINT_WINDOWS_APP_SOURCES = $(wildcard app/windows/*.cpp) app/Project1.cpp app/Unit1.cpp app/errorbox.cpp
@@ -118,19 +127,30 @@ LINT_WINDOWS_FLAGS = --target=x86_64-w64-mingw32 -std=c++20 -nostdinc++ \
 	-isystem /usr/x86_64-w64-mingw32/include \
 	-DUNICODE -D_UNICODE -DWIN32_LEAN_AND_MEAN -DNOMINMAX -D_WIN32_WINNT=0x0A00 -DWINVER=0x0A00 \
 	-Iapp -Iapp/windows -Isettings -Isettings/windows
+# The web page's layers (app/web/, settings/web/) as em++ compiles them:
+# clang for WebAssembly with emscripten's own libc++ and headers.
+EMSCRIPTEN_SYSROOT = /usr/share/emscripten/cache/sysroot
+LINT_WEB_FLAGS = --target=wasm32-unknown-emscripten -std=c++20 -fexceptions -D__EMSCRIPTEN__ -DEMSCRIPTEN \
+	-D_LIBCPP_ABI_VERSION=2 -nostdinc++ --sysroot=$(EMSCRIPTEN_SYSROOT) -isystem $(EMSCRIPTEN_SYSROOT)/include/c++/v1 \
+	-isystem $(EMSCRIPTEN_SYSROOT)/include/compat -isystem $(EMSCRIPTEN_SYSROOT)/include \
+	-Iapp -Iapp/web -Isettings
 lint-tidy: lint-deps
 	CC=clang CXX=clang++ cmake -S . -B $(LINT_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVANTREL_FUZZ=ON -DVANTREL_BENCH=ON \
 		-DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DCMAKE_GLOBAL_AUTOGEN_TARGET=ON
 	cmake --build $(LINT_BUILD) --target autogen -j $(JOBS)
-	printf '%s\n' $(filter-out $(LINT_WINDOWS_SOURCES),$(filter %.cpp,$(LINT_SOURCES))) | \
+	printf '%s\n' $(filter-out $(LINT_WINDOWS_SOURCES) $(LINT_WEB_SOURCES),$(filter %.cpp,$(LINT_SOURCES))) | \
 		xargs -P $(JOBS) -n 1 clang-tidy -p $(LINT_BUILD) --quiet
 	printf '%s\n' $(LINT_WINDOWS_APP_SOURCES) | \
 		xargs -P $(JOBS) -I '{}' clang-tidy --quiet '{}' -- $(LINT_WINDOWS_FLAGS)
+	@sh scripts/deps.sh web
+	printf '%s\n' $(LINT_WEB_SOURCES) app/Project1.cpp | \
+		xargs -P $(JOBS) -I '{}' clang-tidy --quiet '{}' -- $(LINT_WEB_FLAGS)
 
 # cppcheck finds no Qt or GoogleTest headers; its qt and googletest
-# libraries tell it what their macros mean.
+# libraries tell it what their macros mean, scripts/emscripten.cfg the web
+# layer's EM_JS.
 lint-cppcheck: lint-deps
-	cppcheck --std=c++20 --language=c++ --library=qt --library=googletest --library=posix \
+	cppcheck --std=c++20 --language=c++ --library=qt --library=googletest --library=posix --library=scripts/emscripten.cfg \
 		--enable=warning,performance,portability --inline-suppr --error-exitcode=1 \
 		--suppress=missingIncludeSystem --suppress=missingInclude --suppress=unmatchedSuppression \
 		--quiet -j $(JOBS) $(addprefix -I,$(wildcard settings app app/qt)) $(LINT_DIRS)
@@ -138,10 +158,10 @@ lint-cppcheck: lint-deps
 # ---- Sanitizer build: `make test-sanitize`, part of `make test` ------------
 # The unit and widget tests again, built in build-asan with AddressSanitizer,
 # LeakSanitizer and UndefinedBehaviorSanitizer; any finding fails its test.
-# The e2e, card and Windows tests (labels e2e, storage, windows) drive the
-# whole program and run in the normal build only: in user-mode Linux,
-# AddressSanitizer cannot place its shadow memory, and the Windows program
-# is not built with it. tests/lsan.supp is read from a copy in /tmp, since the
+# The e2e, card, Windows and web tests (labels e2e, storage, windows, web)
+# drive the whole program and run in the normal build only: in user-mode
+# Linux, AddressSanitizer cannot place its shadow memory, and neither the
+# Windows program nor the web page is built with it. tests/lsan.supp is read from a copy in /tmp, since the
 # tests that run as nobody may not reach the work tree.
 ASAN_BUILD ?= build-asan
 SANITIZER_OPTIONS = \
@@ -156,7 +176,7 @@ test-sanitize: test-deps $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	supp=$$(mktemp /tmp/vantrel-lsan.XXXXXX) && cp tests/lsan.supp "$$supp" && chmod 644 "$$supp" && \
 	status=0 && $(SANITIZER_OPTIONS) LSAN_OPTIONS=suppressions=$$supp \
-		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE 'e2e|storage|windows' || status=$$?; \
+		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE 'e2e|storage|windows|web' || status=$$?; \
 	rm -f "$$supp"; exit $$status
 
 # ---- Fuzzing: `make fuzz`, and `make fuzz-smoke` as part of `make test` ----
@@ -201,7 +221,7 @@ fuzz-smoke: fuzz-build
 
 $(WINDOWS_BUILD)/CMakeCache.txt: | test-deps
 	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
-		-DCMAKE_BUILD_TYPE=RelWithDebInfo
+		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_WEB_PAGE=$(WEB_PAGE)
 
 windows-test: test-deps $(WINDOWS_BUILD)/CMakeCache.txt
 	cmake --build $(WINDOWS_BUILD) --target settings_tests app_windows_tests -j $(JOBS)
@@ -224,14 +244,20 @@ windows: test-deps $(WINDOWS_BUILD)/CMakeCache.txt
 windows-e2e: build windows
 	ctest --test-dir $(BUILD) -L windows --output-on-failure -j $(JOBS)
 
-# What Windows users download: the program, LICENSE and README.txt in
+# What Windows users download: the program, the web page, LICENSE and README.txt in
 # build-windows/vantrel-setup-VERSION-windows-x64.zip (packaging/windows/);
 # make test checks it (tests/install/windows-package.sh).
 .PHONY: windows-package windows-package-check
-windows-package: windows
+windows-package: windows web
 	cmake --build $(WINDOWS_BUILD) --target windows-package
 windows-package-check: windows-package
 	sh tests/install/windows-package.sh $(WINDOWS_BUILD)
+
+# The README's picture of the web page, in headless Chromium: docs/web.png.
+.PHONY: web-screenshot
+web-screenshot: web
+	@sh scripts/deps.sh browser
+	/usr/bin/python3 -I -B scripts/web-screenshot.py $(WEB_PAGE) docs/web.png
 
 # The README's pictures of the Windows program, under Wine at 96 and 192 DPI.
 .PHONY: windows-screenshot
@@ -247,11 +273,12 @@ PKG_BUILD ?= build-pkg
 .PHONY: package package-check install-check
 
 package: export DEB_BUILD_MAINT_OPTIONS = hardening=+all
-package:
+package: web
 	@sh scripts/deps.sh package
 	CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
 	LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
-		cmake -S . -B $(PKG_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF
+		cmake -S . -B $(PKG_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF \
+		-DVANTREL_WEB_PAGE=$(WEB_PAGE)
 	cmake --build $(PKG_BUILD) -j $(JOBS)
 	cd $(PKG_BUILD) && cpack -G DEB
 
@@ -261,5 +288,32 @@ package-check: package
 
 # Installs the test build into a scratch folder and checks what lands there
 # (make test runs the same check as the ctest test install_layout).
-install-check: build
+install-check: build web
 	sh tests/install/check.sh $(BUILD)
+
+# ---- The web page: `make web` ------------------------------------------------
+# build-web/app/vantrel-setup.html: the same program built with Debian's
+# emscripten into one self-contained page (app/web/). Debian's Python and
+# the JavaScript modules Debian installs for emscripten are named, whatever
+# python3 and node come first on PATH; node is the one emscripten's config
+# names. The page must stay under 512 KiB.
+WEB_BUILD ?= build-web
+WEB_ENV = EMSDK_PYTHON=/usr/bin/python3 NODE_PATH=/usr/share/nodejs
+.PHONY: web
+
+$(WEB_BUILD)/CMakeCache.txt: | deps
+	@sh scripts/deps.sh web
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=OFF
+
+web: $(WEB_BUILD)/CMakeCache.txt
+	@sh scripts/deps.sh web
+	$(WEB_ENV) cmake --build $(WEB_BUILD) --target vantrel-setup -j $(JOBS)
+	@size=$$(stat -c %s $(WEB_BUILD)/app/vantrel-setup.html); echo "vantrel-setup.html: $$size bytes"; \
+		[ "$$size" -le 524288 ] || { echo "vantrel-setup.html is larger than 512 KiB" >&2; exit 1; }
+
+# ---- The web page's tests: `make web-test`, part of `make test` -------------
+# The page's cases in Debian's headless Chromium (tests/web, label web).
+.PHONY: web-test
+web-test: build web
+	@sh scripts/deps.sh browser
+	ctest --test-dir $(BUILD) -L web --output-on-failure -j $(JOBS)

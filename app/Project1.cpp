@@ -39,6 +39,17 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*comm
     RunGuarded([&] { inCardFolder = EnterCardFolder(); });
     return inCardFolder ? Run(Application) : 0;
 }
+#elif defined(__EMSCRIPTEN__)
+#include "cardfolder.h"
+
+// The page first asks for the card's folder; a browser that cannot write
+// into one goes on at once, offering the files as downloads.
+int main()
+{
+    TApplication Application;
+    RunGuarded([] { EnterCardFolder(); });
+    return Run(Application);
+}
 #else
 int main(int argc, char *argv[])
 {

@@ -5,15 +5,18 @@
 # reported, never failed. Every wait is bounded and every process started
 # here is ended by its id (the Wine server by its prefix).
 #
-#   bench.sh BUILD WINDOWS_BUILD
+#   bench.sh BUILD WINDOWS_BUILD WEB_PAGE
 #
 # BUILD holds app/vantrel-setup and bench/bench-{minimal,form,probe};
-# WINDOWS_BUILD app/vantrel-setup.exe and bench/bench-{minimal,form}-windows.exe.
+# WINDOWS_BUILD app/vantrel-setup.exe and bench/bench-{minimal,form}-windows.exe;
+# WEB_PAGE is the web page (make web), timed in headless Chromium against
+# bench/web/plain.html by bench/web/pagebench.py.
 #   BENCH_RUNS (default 15)         start-ups of each Linux program
 #   BENCH_WINE_RUNS (default 16)    start-ups of each program under Wine
 #   BENCH_HUGE_RUNS (default 3)     start-ups with a 2 GiB Save Config.txt
 #   BENCH_IDLE_SECONDS (default 30), BENCH_IDLE_ROUNDS (default 3)
 #                                   sitting open, side by side
+#   BENCH_WEB_RUNS (default 15)     loads of the web page and of plain.html
 set -Eeuo pipefail
 source "$(dirname "$0")/../tests/lib/lib.sh"
 case_name=bench
@@ -32,9 +35,11 @@ wine_runs=${BENCH_WINE_RUNS:-16}
 huge_runs=${BENCH_HUGE_RUNS:-3}
 idle_seconds=${BENCH_IDLE_SECONDS:-30}
 idle_rounds=${BENCH_IDLE_ROUNDS:-3}
+web_page=$(realpath "$3")
+web_runs=${BENCH_WEB_RUNS:-15}
 
 need Xvfb wine wineboot wineserver
-for file in "$program" "$minimal" "$form" "$probe" "$program_exe" "$minimal_exe" "$form_exe"; do
+for file in "$program" "$minimal" "$form" "$probe" "$program_exe" "$minimal_exe" "$form_exe" "$web_page"; do
     [ -f "$file" ] || fail "missing $file (make bench builds it)"
 done
 
@@ -159,6 +164,11 @@ for round in $(seq 0 "$wine_runs"); do
     done
 done
 
+# The web page in one headless Chromium, alternated with the plain HTML form.
+echo "Chromium: $web_runs loads of the web page and of the plain HTML form, alternated, after one of each"
+/usr/bin/python3 -I -B "$(dirname "$0")/../bench/web/pagebench.py" "$web_page" \
+    "$(dirname "$0")/../bench/web/plain.html" "$web_runs" >>"$work/results"
+
 rows=$work/rows
 : >"$rows"
 # compare FIGURE NAME YARDSTICK KEY LIMIT: the medians of KEY and their
@@ -176,6 +186,8 @@ compare "peak memory (KiB), vs one line of text" real label peak_kb 1.05
 compare "peak memory (KiB), vs the plain form" real form peak_kb 1.00
 compare "Wine: first paint (ms), vs one Win32 line" wine-real wine-label paint_ms 1.10
 compare "Wine: first paint (ms), vs the plain Win32 form" wine-real wine-form paint_ms 1.00
+compare "web page: first paint (ms), vs plain HTML" web-page web-plain paint_ms 3
+compare "web page: window shown (ms), vs plain HTML" web-page web-plain window_ms 3
 compare "2 GiB file: peak memory (KiB), vs short file" huge short peak_kb 1.10
 awk -v a="$(med huge paint_ms)" -v b="$(med short paint_ms)" -v c="$(med cat read_ms)" \
     -v sa="$(spread huge paint_ms)" 'BEGIN {
@@ -184,6 +196,9 @@ awk -v a="$(med huge paint_ms)" -v b="$(med short paint_ms)" -v c="$(med cat rea
 }' >>"$rows"
 awk -v e="$(med real exit_ms)" -v s="$(spread real exit_ms)" 'BEGIN {
     printf "Enter to exit, both files written (ms)\t%.1f (%s)\t-\t-\t<= 50 ms\t%s\n", e, s, (e <= 50 ? "yes" : "NO")
+}' >>"$rows"
+awk -v s="$(stat -c %s "$web_page")" 'BEGIN {
+    printf "web page: file size (KiB)\t%.1f\t-\t-\t<= 512 KiB\t%s\n", s / 1024, (s <= 524288 ? "yes" : "NO")
 }' >>"$rows"
 for key in idle_cpu_pct idle_cpu_ns_pct; do
     label="idle, utime+stime (% of a core)"
@@ -205,6 +220,10 @@ idle over $idle_rounds x $idle_seconds s. First paint: exec to the first damage 
 window (X DAMAGE); peak memory: the peak resident size (wait4). Yardsticks: one line of text is
 bench-minimal --text, the plain form bench-form (the same controls as plain Qt widgets), under Wine
 one STATIC line of text in a plain Win32 window and the plain Win32 form bench-form-windows (the
-same controls made with CreateWindowExW and WM_SETFONT). The 2 GiB file's first window is its error box,
+same controls made with CreateWindowExW and WM_SETFONT). The web page is loaded $web_runs times
+from file:// in headless Chromium as in a browser without folder access (its window at once),
+alternated with bench/web/plain.html (the same controls as plain HTML, no script): first paint is
+navigation to the first contentful paint, window shown navigation to the first frame with the
+window laid out. The 2 GiB file's first window is its error box,
 as is the short file's ("VideoSize=2", one line). Targets are reported, never enforced.
 EOF

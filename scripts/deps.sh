@@ -50,6 +50,10 @@ test="$test imagemagick"
 # package: dpkg-deb, dpkg-shlibdeps and file for `make package` (CPack DEB),
 # and lintian, which make test runs on the package.
 # pictures: rsvg-convert, icotool and png2icns for resources/render.sh.
+# web: Debian's emscripten (with its clang, lld, binaryen and node modules)
+# for make web, and chromium to open the page headless.
+# browser: Debian's Chromium, driven headless over the DevTools protocol by
+# the web page's cases and make bench (python3-websocket).
 for group in "$@"; do
     case $group in
     test) packages="$packages $test" ;;
@@ -59,8 +63,10 @@ for group in "$@"; do
     bench) packages="$packages libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev" ;;
     package) packages="$packages dpkg-dev file lintian" ;;
     pictures) packages="$packages librsvg2-bin icoutils icnsutils" ;;
+    web) packages="$packages emscripten chromium" ;;
+    browser) packages="$packages chromium python3-websocket" ;;
     *)
-        echo "Unknown package group: $group (known: test, lint, fuzz, screenshot, bench, package, pictures)" >&2
+        echo "Unknown package group: $group (known: test, lint, fuzz, screenshot, bench, package, pictures, web, browser)" >&2
         exit 2
         ;;
     esac

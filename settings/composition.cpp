@@ -92,7 +92,7 @@ bool IsComposedDeviceConfiguration(std::string_view bytes)
     if (!dateTime)
         return false;
     const std::vector<Selection> selections = EveryFullSelection();
-    return std::ranges::any_of(selections, [&](const Selection &selection) {
+    return std::any_of(selections.begin(), selections.end(), [&](const Selection &selection) {
         return ComposeDeviceConfiguration(selection, *dateTime) == bytes;
     });
 }
@@ -100,6 +100,6 @@ bool IsComposedDeviceConfiguration(std::string_view bytes)
 bool IsComposedSavedSelections(std::string_view bytes)
 {
     const std::vector<Selection> selections = EveryFullSelection();
-    return std::ranges::any_of(selections,
-                               [&](const Selection &selection) { return ComposeSavedSelections(selection) == bytes; });
+    return std::any_of(selections.begin(), selections.end(),
+                       [&](const Selection &selection) { return ComposeSavedSelections(selection) == bytes; });
 }

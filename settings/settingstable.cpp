@@ -35,12 +35,15 @@ std::vector<Selection> EveryFullSelection()
 
 const SettingGroup *GroupByKey(std::string_view key)
 {
-    const auto *group = std::ranges::find(SettingGroups, key, &SettingGroup::key);
+    // Not std::ranges: emscripten's libc++ (for the web page) lacks its algorithms.
+    const auto *group = std::find_if(SettingGroups.begin(), SettingGroups.end(),
+                                     [key](const SettingGroup &candidate) { return candidate.key == key; });
     return group == SettingGroups.end() ? nullptr : group;
 }
 
 const SettingChoice *FindChoiceByLine(const SettingGroup &group, std::string_view text)
 {
-    const auto choice = std::ranges::find(group.choices, text, &SettingChoice::lineText);
+    const auto choice = std::find_if(group.choices.begin(), group.choices.end(),
+                                     [text](const SettingChoice &candidate) { return candidate.lineText == text; });
     return choice == group.choices.end() ? nullptr : &*choice;
 }

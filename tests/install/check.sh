@@ -31,6 +31,7 @@ prefix/bin/vantrel-setup-launcher
 prefix/share/applications/vantrel-setup.desktop
 prefix/share/doc/vantrel-setup/changelog.gz
 prefix/share/doc/vantrel-setup/copyright
+prefix/share/doc/vantrel-setup/vantrel-setup.html
 prefix/share/icons/hicolor/128x128/apps/vantrel-setup.png
 prefix/share/icons/hicolor/256x256/apps/vantrel-setup.png
 prefix/share/icons/hicolor/32x32/apps/vantrel-setup.png
@@ -42,6 +43,9 @@ prefix/share/metainfo/io.github.vantrel.vantrel_setup.metainfo.xml
 LIST
 (cd "$root" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort) >"$scratch/actual"
 diff -u "$scratch/expected" "$scratch/actual" >&2 || note_failure "installed files differ from the list (- expected, + installed)"
+page=$(sed -n 's/^VANTREL_WEB_PAGE:FILEPATH=//p' "$build/CMakeCache.txt")
+cmp -s "$top/share/doc/vantrel-setup/vantrel-setup.html" "$page" ||
+    note_failure "doc/vantrel-setup/vantrel-setup.html is not the page built at $page"
 for program in vantrel-setup vantrel-setup-launcher; do
     [ -x "$top/bin/$program" ] || note_failure "bin/$program is not executable"
 done

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Checks the zip that Windows users download (make windows-package): named
 # with the project's version, holding exactly the program built in BUILD_DIR,
-# the MIT licence and README.txt, both texts with CR LF line ends.
+# the web page that build was configured with (VANTREL_WEB_PAGE), the MIT
+# licence and README.txt, both texts with CR LF line ends.
 # Usage: windows-package.sh BUILD_DIR (the Windows build, build-windows)
 set -eu
 
@@ -16,11 +17,14 @@ zip=$build/vantrel-setup-$version-windows-x64.zip
 [ -f "$zip" ] || { echo "FAIL: $zip was not made" >&2; exit 1; }
 unzip -tq "$zip" >/dev/null || note_failure "$zip is damaged"
 listed=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
-[ "$listed" = "LICENSE README.txt vantrel-setup.exe " ] || note_failure "$zip holds $listed"
+[ "$listed" = "LICENSE README.txt vantrel-setup.exe vantrel-setup.html " ] || note_failure "$zip holds $listed"
 unzip -q "$zip" -d "$scratch"
 
 cmp -s "$scratch/vantrel-setup.exe" "$build/app/vantrel-setup.exe" ||
     note_failure "vantrel-setup.exe in the zip is not the one built in $build/app"
+page=$(sed -n 's/^VANTREL_WEB_PAGE:FILEPATH=//p' "$build/CMakeCache.txt")
+[ -n "$page" ] && cmp -s "$scratch/vantrel-setup.html" "$page" ||
+    note_failure "vantrel-setup.html in the zip is not the page built at ${page:-(no VANTREL_WEB_PAGE in $build)}"
 
 # Every line of a text ends in CR LF (the last one too).
 crlf_only() {
@@ -40,6 +44,7 @@ cmp -s "$scratch/LICENSE.lf" "$source/LICENSE" || note_failure "LICENSE is not t
 question=$(sed -n 's/.*AskForFolder(L"\([^"]*\)".*/\1/p' "$source/app/windows/cardfolder.cpp")
 tr -d '\r' <"$scratch/README.txt" >"$scratch/README.lf"
 grep -q "version $version\$" "$scratch/README.lf" || note_failure "README.txt does not name version $version"
+grep -q "vantrel-setup.html" "$scratch/README.lf" || note_failure "README.txt does not tell what vantrel-setup.html is"
 [ -n "$question" ] && grep -qF "\"$question\"" "$scratch/README.lf" ||
     note_failure "README.txt does not quote the folder question \"$question\""
 

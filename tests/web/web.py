@@ -1,0 +1,629 @@
+#!/usr/bin/env python3
+"""The web page's cases: the real page (make web) in Debian's headless
+Chromium, loaded from file://, a real card folder dropped on it, driven over
+the DevTools protocol (cdp.py). The files the page writes are compared with
+the bytes of the C++ program's own composer (web-compose).
+
+  web.py --list                         the case names, one a line (CMake reads them)
+  web.py CASE PAGE WEB-COMPOSE TABLE    runs one case; 77 when it cannot run here
+
+TABLE is tests/fixtures/window.table, the design's rectangles written apart
+from the program. When run as root (CI), Chromium runs as nobody, so that
+file permissions bind it as they bind a user.
+"""
+
+import datetime
+import json
+import os
+import re
+import shutil
+import stat
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cdp  # noqa: E402
+from cdp import Failure, wait_for  # noqa: E402
+
+SKIP = 77
+
+# 720p@60, Disable, Fine, 60Hz, Pale: no group at its default.
+PICKED_LINES = ["VideoSize=3", "TimeStamp=3", "VideoQuality=1", "Flicker=1", "Color=2"]
+PICKED_RADIOS = ["RadioButton14", "RadioButton18", "RadioButton20", "RadioButton22", "RadioButton25"]
+DEFAULT_RADIOS = ["RadioButton13", "RadioButton17", "RadioButton19", "RadioButton21", "RadioButton23"]
+DESIGN_CAPTION = "ZLQ-417M Vantrel Setup Ver1.0"
+LOADED_CAPTION = "Vantrel Setup Ver1.0"
+FILES = ("usercfg.txt", "Save Config.txt")
+
+# What the page is asked to do without the File System Access API, as in
+# Firefox and Safari.
+WITHOUT_FOLDER_ACCESS = """
+delete window.showDirectoryPicker;
+if (window.DataTransferItem) delete DataTransferItem.prototype.getAsFileSystemHandle;
+"""
+
+
+def js_string(text):
+    return json.dumps(text)
+
+
+def visible(element_id):
+    """A JavaScript test that an element is on the screen (a dialog: open)."""
+    return (f"(e => !!e && (e.tagName === 'DIALOG' ? e.open : e.getClientRects().length > 0 && "
+            f"getComputedStyle(e).visibility !== 'hidden'))(document.getElementById({js_string(element_id)}))")
+
+
+class Case:
+    def __init__(self, page, helper, table, work):
+        self.page = page
+        self.helper = helper
+        self.table = table
+        self.work = work
+        self.card = os.path.join(work, "card")
+        self.browser = None
+        self.mounted = False
+        os.mkdir(self.card)
+        cdp.hand_to_browser(self.card)
+        # The page is opened from a folder of its own, as from a download.
+        os.mkdir(os.path.join(work, "page"))
+        self.page_copy = os.path.join(work, "page", "vantrel-setup.html")
+        shutil.copyfile(page, self.page_copy)
+        os.chmod(self.page_copy, 0o644)
+
+    # ---- The card -------------------------------------------------------------
+
+    def put(self, name, data, mode=0o644):
+        path = os.path.join(self.card, name)
+        with open(path, "wb") as f:
+            f.write(data)
+        os.chmod(path, mode)
+        cdp.hand_to_browser(path)
+
+    def make_dcim(self):
+        os.mkdir(os.path.join(self.card, "DCIM"))
+        cdp.hand_to_browser(os.path.join(self.card, "DCIM"))
+
+    def read(self, name):
+        with open(os.path.join(self.card, name), "rb") as f:
+            return f.read()
+
+    def listing(self):
+        return sorted(os.listdir(self.card))
+
+    def snapshot(self):
+        """Every name in the card with its bytes and mode."""
+        state = {}
+        for name in self.listing():
+            path = os.path.join(self.card, name)
+            status = os.lstat(path)
+            data = self.read(name) if stat.S_ISREG(status.st_mode) else None
+            state[name] = (stat.S_IMODE(status.st_mode), data)
+        return state
+
+    def compose(self, *args):
+        return subprocess.run([self.helper, *args], check=True, stdout=subprocess.PIPE).stdout
+
+    # ---- The page -------------------------------------------------------------
+
+    def start(self, write=cdp.WRITE_ALLOWED, flags=(), script=None, downloads=None):
+        self.browser = cdp.Browser(self.work, write=write, flags=flags)
+        if script:
+            self.browser.send("Page.addScriptToEvaluateOnNewDocument", {"source": script})
+        if downloads:
+            self.browser.send("Browser.setDownloadBehavior",
+                              {"behavior": "allow", "downloadPath": downloads, "eventsEnabled": True},
+                              session=False)
+        self.browser.navigate("file://" + self.page_copy)
+        self.browser.wait_true("window.vantrelReady", "window.vantrelReady.then(() => true)", timeout=20)
+
+    def open_card(self, **start_options):
+        """The page opened and the card's folder dropped on it."""
+        self.start(**start_options)
+        self.wait_visible("CardFolder")
+        self.browser.drop_folder(self.card)
+
+    def wait_visible(self, element_id, timeout=10.0):
+        self.browser.wait_true(f"#{element_id} on the screen", visible(element_id), timeout)
+
+    def is_visible(self, element_id):
+        return self.browser.evaluate(visible(element_id))
+
+    def window_opened(self):
+        self.wait_visible("Form1")
+        self.check(not self.is_visible("ErrorBox"), f"an error box: {self.error_text()!r}")
+
+    def click(self, element_id):
+        x, y = self.browser.evaluate(
+            f"(e => {{ e.scrollIntoView({{block: 'center', inline: 'center'}}); const r = e.getBoundingClientRect();"
+            f" return [r.left + r.width / 2, r.top + r.height / 2]; }})(document.getElementById({js_string(element_id)}))")
+        self.browser.click_at(x, y)
+
+    def checked(self):
+        """The ids of the radio buttons checked in the window."""
+        return sorted(self.browser.evaluate(
+            "[...document.querySelectorAll('[id^=RadioButton]')].filter(e => e.dataset.checked === 'true')"
+            ".map(e => e.id)"))
+
+    def title(self):
+        return self.browser.evaluate("document.title")
+
+    def error_text(self):
+        return self.browser.evaluate("(e => e ? e.textContent : null)(document.getElementById('ErrorBoxText'))")
+
+    def command(self, button):
+        """Clicks a writing command and waits until the page says both files are written."""
+        since = datetime.datetime.now().replace(microsecond=0)
+        self.click(button)
+        self.browser.wait_true("the written message or an error box",
+                               f"{visible('Written')} || {visible('ErrorBox')}", timeout=15)
+        self.check(not self.is_visible("ErrorBox"), f"an error box: {self.error_text()!r}")
+        self.check(not self.is_visible("Form1"), "the window is still shown after the write")
+        return since, datetime.datetime.now()
+
+    # ---- Checks ---------------------------------------------------------------
+
+    def check(self, condition, message):
+        if not condition:
+            raise Failure(message)
+
+    def check_device_configuration(self, data, lines, since, until):
+        """data is usercfg.txt for lines at a time between since and until, to the byte."""
+        m = re.search(rb"\r\nDateTime=(\d{4})/(\d\d)/(\d\d)-(\d\d):(\d\d):(\d\d)\r\n", data)
+        self.check(m, f"usercfg.txt has no DateTime line: {data!r}")
+        fields = [int(f) for f in m.groups()]
+        written = datetime.datetime(*fields)
+        slack = datetime.timedelta(seconds=3)
+        self.check(since - slack <= written <= until + slack,
+                   f"usercfg.txt's time {written} is not the local time of the write ({since} to {until})")
+        expected = self.compose("device", *map(str, fields), *lines)
+        self.check(data == expected, f"usercfg.txt is\n  {data!r}\nnot\n  {expected!r}")
+
+    def check_written(self, lines, since, until, folder=None):
+        folder = folder or self.card
+        with open(os.path.join(folder, "usercfg.txt"), "rb") as f:
+            self.check_device_configuration(f.read(), lines, since, until)
+        with open(os.path.join(folder, "Save Config.txt"), "rb") as f:
+            data = f.read()
+        expected = self.compose("saved", *lines)
+        self.check(data == expected, f"Save Config.txt is\n  {data!r}\nnot\n  {expected!r}")
+        left = [n for n in os.listdir(folder) if n.endswith(".crswap")]
+        self.check(not left, f"temporary files left: {left}")
+
+    def report(self):
+        lines = []
+        if self.browser:
+            try:
+                lines.append(f"caption {self.title()!r}, error box {self.error_text()!r}, "
+                             f"shown: {[i for i in ('CardFolder', 'NotACard', 'Form1', 'ErrorBox', 'Written', 'Closed', 'NoFolderAccess', 'CardFolderMessage') if self.is_visible(i)]}")
+            except Exception as e:  # the page may be what failed
+                lines.append(f"(the page's state could not be read: {e})")
+            lines.append(self.browser.report())
+        if os.path.isdir(self.card):
+            lines.append(f"card: {self.listing()}")
+        return "\n".join(lines)
+
+    def close(self):
+        if self.browser:
+            self.browser.close()
+        if self.mounted:
+            subprocess.run(["umount", self.card], check=False)
+
+
+# ---- Cases ------------------------------------------------------------------------
+
+def case_fresh_card(c):
+    c.make_dcim()
+    c.open_card()
+    c.window_opened()
+    c.check(c.title() == DESIGN_CAPTION, f"caption {c.title()!r}")
+    c.check(c.checked() == DEFAULT_RADIOS, f"checked at start: {c.checked()}")
+    # The clock runs: the box shows the local date and time, not its first blanks.
+    c.browser.wait_true("the date and time in Edit1",
+                        r"/^ {7}\d{4}:\d\d:\d\d  \d\d:\d\d:\d\d$/.test(document.getElementById('Edit1').value)")
+    since, until = c.command("Button1")
+    c.check_written([], since, until)
+    c.check(c.listing() == ["DCIM", "Save Config.txt", "usercfg.txt"], f"card holds {c.listing()}")
+
+
+def case_saved_choices_restored(c):
+    c.put("Save Config.txt", c.compose("saved", *PICKED_LINES))
+    c.open_card()
+    c.window_opened()
+    c.check(c.title() == LOADED_CAPTION, f"caption {c.title()!r}")
+    c.check(c.checked() == sorted(PICKED_RADIOS), f"checked: {c.checked()}")
+    since, until = c.command("Button1")
+    c.check_written(PICKED_LINES, since, until)
+
+
+def case_short_saved_file(c):
+    # Three lines: VideoSize and TimeStamp are taken, then line 3 is missing.
+    c.put("Save Config.txt", b"VideoSize=3\r\nColor=2\r\nTimeStamp=3")
+    c.open_card()
+    c.wait_visible("ErrorBox")
+    c.check(c.error_text() == "List index out of bounds (3)", f"error box {c.error_text()!r}")
+    title = c.browser.evaluate("document.getElementById('ErrorBoxTitle').textContent")
+    c.check(title == "vantrel-setup", f"error box title {title!r}")
+    c.click("ErrorBoxOK")
+    c.window_opened()
+    c.check(c.title() == DESIGN_CAPTION, f"caption {c.title()!r}")
+    expected = sorted(["RadioButton14", "RadioButton18", "RadioButton19", "RadioButton21", "RadioButton23"])
+    c.check(c.checked() == expected, f"checked: {c.checked()}")
+
+
+def case_default(c):
+    c.make_dcim()
+    c.open_card()
+    c.window_opened()
+    for radio in PICKED_RADIOS:
+        c.click(radio)
+    c.check(c.checked() == sorted(PICKED_RADIOS), f"checked after the clicks: {c.checked()}")
+    since, until = c.command("Button3")
+    c.check_written([], since, until)
+
+
+def case_exit(c):
+    c.make_dcim()
+    c.put("usercfg.txt", c.compose("device", "2020", "1", "2", "3", "4", "5", *PICKED_LINES))
+    c.put("Save Config.txt", c.compose("saved", *PICKED_LINES))
+    before = c.snapshot()
+    c.open_card()
+    c.window_opened()
+    c.click("RadioButton13")
+    c.click("Button2")
+    c.wait_visible("Closed")
+    c.check(not c.is_visible("Form1"), "the window is still shown after Exit")
+    c.check(c.snapshot() == before, f"the card changed: {c.listing()}")
+
+
+def case_full_card(c):
+    if os.geteuid() != 0:
+        return skip("a full card is a small tmpfs, which only root can mount")
+    mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=128k,mode=0755", "tmpfs", c.card],
+                             stderr=subprocess.PIPE, text=True)
+    if mounted.returncode != 0:
+        return skip(f"cannot mount a tmpfs here: {mounted.stderr.strip()}")
+    c.mounted = True
+    cdp.hand_to_browser(c.card)
+    c.make_dcim()
+    c.put("usercfg.txt", c.compose("device", "2020", "1", "2", "3", "4", "5", *PICKED_LINES))
+    c.put("Save Config.txt", c.compose("saved", *PICKED_LINES))
+    try:
+        with open(os.path.join(c.card, "filler"), "wb") as f:
+            while True:
+                f.write(b"\0" * 4096)
+                f.flush()
+    except OSError as e:
+        c.check(e.errno == 28, f"filling the card: {e}")
+    before = c.snapshot()
+    c.open_card()
+    c.window_opened()
+    c.click("Button1")
+    c.wait_visible("ErrorBox", timeout=15)
+    text = c.error_text()
+    c.check(text.split("\n")[0].startswith("Cannot write usercfg.txt: No space left on device."),
+            f"error box {text!r}")
+    c.check(c.snapshot() == before, f"the card changed: {c.listing()}")
+    c.click("ErrorBoxOK")
+    c.window_opened()
+
+
+def case_read_only_usercfg(c):
+    # Read-only for its owner, the browser's user: what a card locked file by
+    # file looks like. The page must leave it and name it; Save Config.txt is
+    # still written.
+    old = c.compose("device", "2020", "1", "2", "3", "4", "5", *PICKED_LINES)
+    c.put("usercfg.txt", old, mode=0o444)
+    c.open_card()
+    c.window_opened()
+    c.click("Button1")
+    c.browser.wait_true("an error box or the written message", f"{visible('ErrorBox')} || {visible('Written')}",
+                        timeout=15)
+    data, mode = c.read("usercfg.txt"), stat.S_IMODE(os.stat(os.path.join(c.card, "usercfg.txt")).st_mode)
+    c.check(data == old and mode == 0o444,
+            f"the read-only usercfg.txt was replaced (now mode {mode:o}, {len(data)} bytes)")
+    c.check(c.is_visible("ErrorBox"), "no error box for the read-only usercfg.txt")
+    text = c.error_text()
+    c.check(text.startswith("Cannot write usercfg.txt: "), f"error box {text!r}")
+    expected = c.compose("saved")
+    c.check(c.read("Save Config.txt") == expected, "Save Config.txt was not written beside it")
+
+
+def case_no_permission(c):
+    # The profile without the user's "allow", who says no when the browser
+    # asks (headless, a request is otherwise never answered): nothing may be
+    # written, and the page says why. Guards the seeding the other cases
+    # rely on.
+    c.make_dcim()
+    c.open_card(write=None, flags=["--deny-permission-prompts"])
+    why = ("(document.getElementById('ErrorBox').open && document.getElementById('ErrorBoxText').textContent) || "
+           "document.getElementById('CardFolderMessage').textContent")
+    c.browser.wait_true("the window or a reason", f"{visible('Form1')} || !!({why})", timeout=15)
+    if c.is_visible("Form1") and not c.is_visible("ErrorBox"):
+        c.click("Button1")
+        c.browser.wait_true("a reason", f"!!({why}) || {visible('Written')}", timeout=15)
+    c.check(not c.is_visible("Written"), "the page says written without the permission")
+    said = c.browser.evaluate(why)
+    c.check(said and said.strip(), "the page does not say why nothing was written")
+    # In the box it is a write that failed, named as the desktop names it.
+    c.check(not c.is_visible("ErrorBox") or said.startswith("Cannot write usercfg.txt: "), f"error box {said!r}")
+    print(f"the page says: {said!r}")
+    c.check(c.listing() == ["DCIM"], f"written without the permission: {c.listing()}")
+
+
+def case_permission_refused(c):
+    # The user pressed "Block": each file's write is refused at once, and the
+    # box names the file.
+    c.make_dcim()
+    c.open_card(write=cdp.WRITE_BLOCKED)
+    c.window_opened()
+    c.click("Button1")
+    c.wait_visible("ErrorBox", timeout=15)
+    text = c.error_text()
+    c.check(text.startswith("Cannot write usercfg.txt: ") and "Save Config.txt" in text, f"error box {text!r}")
+    c.check(c.listing() == ["DCIM"], f"written without the permission: {c.listing()}")
+    c.check(c.is_visible("Form1"), "the window is not kept after the refusal")
+
+
+def case_download_fallback(c):
+    downloads = os.path.join(c.work, "downloads")
+    os.mkdir(downloads)
+    cdp.hand_to_browser(downloads)
+    c.start(script=WITHOUT_FOLDER_ACCESS, downloads=downloads)
+    c.window_opened()
+    c.wait_visible("NoFolderAccess")
+    for radio in PICKED_RADIOS:
+        c.click(radio)
+    since = datetime.datetime.now().replace(microsecond=0)
+    c.click("Button1")
+    wait_for("both downloads", lambda: sorted(os.listdir(downloads)) == sorted(FILES), timeout=15)
+    c.check_written(PICKED_LINES, since, datetime.datetime.now(), folder=downloads)
+    c.check(c.is_visible("Downloads"), "the downloads and how to copy them are not shown")
+    c.check(c.listing() == [], f"the card was written: {c.listing()}")
+
+
+def case_not_a_card(c):
+    c.put("notes.txt", b"not the camera's")
+    c.open_card()
+    c.wait_visible("NotACard")
+    c.check(not c.is_visible("Form1"), "the window is shown for a folder that is not a card")
+    c.click("UseFolderAnyway")
+    c.window_opened()
+    since, until = c.command("Button1")
+    c.check_written([], since, until)
+
+
+def design(c):
+    """The design's controls (name -> parent, labelled by, caption) and tab order."""
+    controls, tab = {}, []
+    for line in c.compose("design").decode().splitlines():
+        fields = line.split("\t")
+        if fields[0] == "tab":
+            tab = fields[1:]
+        else:
+            controls[fields[0]] = {"parent": fields[1], "labelledBy": fields[2], "caption": fields[3]}
+    return controls, tab
+
+
+def case_layout(c):
+    c.make_dcim()
+    c.open_card()
+    c.window_opened()
+    rows = []
+    with open(c.table) as f:
+        for line in f:
+            if line.strip() and not line.startswith("#"):
+                name, parent, bounds, _font, caption = [x.strip() for x in line.split("|", 4)]
+                rows.append((name, "Form1" if parent == "-" else parent, bounds.split(), caption[1:-1]))
+    measured = c.browser.evaluate(
+        "Object.fromEntries(" + json.dumps([r[0] for r in rows]) + ".map(n => {"
+        " const e = document.getElementById(n); if (!e) return [n, null];"
+        " const r = e.getBoundingClientRect();"
+        " const text = e.tagName === 'INPUT' ? null : e.textContent.replace(/\\u00a0/g, ' ');"
+        " return [n, {left: r.left, top: r.top, width: r.width, height: r.height, text}]; }))")
+    form = c.browser.evaluate(
+        "(r => ({left: r.left, top: r.top}))(document.getElementById('Form1').getBoundingClientRect())")
+    wrong = []
+    for name, parent, bounds, caption in rows:
+        got = measured.get(name)
+        if got is None:
+            wrong.append(f"{name}: no element")
+            continue
+        origin = form if parent == "Form1" else measured[parent]
+        place = [got["left"] - origin["left"], got["top"] - origin["top"], got["width"], got["height"]]
+        for label, want, have in zip(("left", "top", "width", "height"), bounds, place):
+            if want != "-" and abs(int(want) - have) >= 0.5:
+                wrong.append(f"{name}: {label} {have:g}, design {want}")
+        if caption and got["text"] is not None and got["text"] != caption:
+            wrong.append(f"{name}: text {got['text']!r}, design {caption!r}")
+    colour = c.browser.evaluate("getComputedStyle(document.getElementById('Form1')).backgroundColor")
+    if colour != "rgb(166, 202, 240)":
+        wrong.append(f"Form1: background {colour}")
+    c.check(not wrong, "not as designed:\n  " + "\n  ".join(wrong))
+
+
+FOCUSED = ("(names => { let e = document.activeElement; while (e && !names.includes(e.id)) e = e.parentElement;"
+           " return e ? e.id : String(document.activeElement && document.activeElement.tagName); })")
+
+
+def case_keyboard(c):
+    controls, tab = design(c)
+    c.make_dcim()
+    c.open_card()
+    c.window_opened()
+    names = json.dumps(list(controls))
+
+    def focused():
+        return c.browser.evaluate(f"{FOCUSED}({names})")
+
+    def press(key, code, key_code):
+        c.browser.key(key, code, key_code)
+
+    # The stops: each control of the design's order, a group once, at its checked radio button.
+    def stops():
+        checked, seen, result = set(c.checked()), set(), []
+        for name in tab:
+            group = controls[name]["parent"]
+            if not group:
+                result.append(name)
+            elif group not in seen and name in checked:
+                seen.add(group)
+                result.append(name)
+        return result
+
+    c.check(focused() == tab[0], f"the focus is on {focused()} at start, not {tab[0]}")
+
+    # After the last stop the focus may leave the page for the browser's
+    # own controls (headless: none, the document itself) before it comes
+    # round to the first stop; it must not land on any other control.
+    def tab_round():
+        expected = stops()
+        got = [focused()]
+        for _ in expected:
+            press("Tab", "Tab", 9)
+            got.append(focused())
+        if got[-1] not in controls:
+            press("Tab", "Tab", 9)
+            got[-1] = focused()
+        c.check(got == expected + [expected[0]], f"Tab goes {got}, not {expected + [expected[0]]}")
+
+    tab_round()
+    # Down within the first group checks the next choice, wrapping at the end.
+    group1 = [n for n in tab if controls[n]["parent"] == controls[stops()[4]]["parent"]]
+    for _ in range(4):
+        press("Tab", "Tab", 9)
+    c.check(focused() == group1[0], f"the focus is on {focused()}, not {group1[0]}")
+    for step in range(1, len(group1) + 2):
+        press("ArrowDown", "ArrowDown", 40)
+        want = group1[step % len(group1)]
+        c.check(focused() == want and want in c.checked(),
+                f"Down {step}: focus on {focused()}, checked {c.checked()}, not {want}")
+    # The group's stop is now its newly checked choice.
+    for _ in range(len(stops()) - 4):
+        press("Tab", "Tab", 9)
+    if focused() not in controls:
+        press("Tab", "Tab", 9)
+    c.check(focused() == tab[0], f"the focus is on {focused()} after the round, not {tab[0]}")
+    tab_round()
+
+
+def case_accessibility(c):
+    controls, _tab = design(c)
+    c.make_dcim()
+    c.open_card()
+    c.window_opened()
+    b = c.browser
+    b.send("Accessibility.enable")
+    b.send("DOM.enable")
+    nodes = b.send("Accessibility.getFullAXTree")["nodes"]
+    by_id = {n["nodeId"]: n for n in nodes}
+    by_backend = {}
+    for n in nodes:
+        if "backendDOMNodeId" in n and not n.get("ignored"):
+            by_backend.setdefault(n["backendDOMNodeId"], n)
+    root = b.send("DOM.getDocument", {"depth": 0})["root"]["nodeId"]
+
+    def value(node, field):
+        return (node.get(field) or {}).get("value", "")
+
+    def ax_node(element_id, role):
+        """The accessible node of that role at the element or inside it."""
+        found = b.send("DOM.querySelector", {"nodeId": root, "selector": f"#{element_id}"})["nodeId"]
+        c.check(found, f"no element #{element_id}")
+        described = b.send("DOM.describeNode", {"nodeId": found, "depth": -1})["node"]
+        pending = [described]
+        while pending:
+            node = pending.pop(0)
+            ax = by_backend.get(node["backendNodeId"])
+            if ax and value(ax, "role") == role:
+                return ax
+            pending.extend(node.get("children", []))
+        raise Failure(f"#{element_id} has no accessible {role}")
+
+    def group_name(ax):
+        parent = by_id.get(ax.get("parentId"))
+        while parent:
+            if value(parent, "role") in ("radiogroup", "group") and value(parent, "name"):
+                return value(parent, "name")
+            parent = by_id.get(parent.get("parentId"))
+        return None
+
+    wrong = []
+    for name, control in controls.items():
+        if name.startswith("RadioButton"):
+            ax = ax_node(name, "radio")
+            if value(ax, "name") != control["caption"].strip():
+                wrong.append(f"{name}: named {value(ax, 'name')!r}")
+            title = controls[controls[control["parent"]]["labelledBy"]]["caption"]
+            if group_name(ax) != title:
+                wrong.append(f"{name}: in the group {group_name(ax)!r}, not {title!r}")
+    edit = ax_node("Edit1", "textbox")
+    title = controls[controls["Edit1"]["labelledBy"]]["caption"]
+    if value(edit, "name") != title:
+        wrong.append(f"Edit1: named {value(edit, 'name')!r}, not {title!r}")
+    c.check(not wrong, "what a screen reader hears:\n  " + "\n  ".join(wrong))
+
+
+CASES = {
+    "fresh-card": case_fresh_card,
+    "saved-choices-restored": case_saved_choices_restored,
+    "short-saved-file": case_short_saved_file,
+    "default": case_default,
+    "exit": case_exit,
+    "full-card": case_full_card,
+    "read-only-usercfg": case_read_only_usercfg,
+    "no-permission": case_no_permission,
+    "permission-refused": case_permission_refused,
+    "download-fallback": case_download_fallback,
+    "not-a-card": case_not_a_card,
+    "layout": case_layout,
+    "keyboard": case_keyboard,
+    "accessibility": case_accessibility,
+}
+
+
+class Skip(Exception):
+    pass
+
+
+def skip(why):
+    raise Skip(why)
+
+
+def main(argv):
+    if argv[1:] == ["--list"]:
+        print("\n".join(CASES))
+        return 0
+    if len(argv) != 5 or argv[1] not in CASES:
+        print(f"usage: {argv[0]} --list | CASE PAGE WEB-COMPOSE TABLE", file=sys.stderr)
+        return 2
+    name, page, helper, table = argv[1:]
+    if not os.path.isfile(page):
+        print(f"SKIP: no web page at {page} (make web builds it)")
+        return SKIP
+    if not cdp.chromium_path():
+        print("SKIP: no chromium (scripts/deps.sh test installs it)")
+        return SKIP
+    work = tempfile.mkdtemp(prefix="vantrel-web.")
+    os.chmod(work, 0o755)
+    case = Case(page, helper, table, work)
+    status = 0
+    started = time.monotonic()
+    try:
+        CASES[name](case)
+        print(f"PASS: web.{name} ({time.monotonic() - started:.1f} s)")
+    except Skip as why:
+        print(f"SKIP: {why}")
+        status = SKIP
+    except Failure as failure:
+        print(f"FAIL: web.{name}: {failure}\n{case.report()}", file=sys.stderr)
+        status = 1
+    finally:
+        case.close()
+        shutil.rmtree(work, ignore_errors=True)
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
