@@ -9,6 +9,9 @@ fonts-dejavu-core fonts-liberation2 xvfb xdotool x11-utils openbox util-linux"
 # make test's screen reader check: a private session bus, the accessibility
 # bus and registry, and Debian's Python bindings to read the tree.
 packages="$packages dbus-daemon dbus-bin at-spi2-core python3-pyatspi"
+# make test's Orca check: Debian's screen reader, speaking through
+# speech-dispatcher with espeak-ng.
+packages="$packages orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng"
 # make test's install check: the desktop entry and AppStream validators, groff
 # for the manual page, and xdg-mime and GLib's gio to ask which program
 # opens folders.
