@@ -19,6 +19,9 @@ test="$test xvfb xdotool x11-utils openbox util-linux"
 # The screen reader check: a private session bus, the accessibility bus and
 # registry, and Debian's Python bindings to read the tree.
 test="$test dbus-daemon dbus-bin at-spi2-core python3-pyatspi"
+# The Orca check: Debian's screen reader, speaking through speech-dispatcher
+# with espeak-ng.
+test="$test orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng"
 # The install check: the desktop entry and AppStream validators, groff for the
 # manual pages, and xdg-mime and GLib's gio to ask which program opens folders.
 test="$test desktop-file-utils appstream groff-base libglib2.0-bin xdg-utils"

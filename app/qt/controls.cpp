@@ -80,6 +80,24 @@ TEdit::TEdit(QWidget *parent, const Design::Control &design)
     auto *style = new KeptPanelStyle;
     style->setParent(this);
     setStyle(style);
+    // Any other change of the selection is the user's, and told as it is.
+    connect(this, &QLineEdit::selectionChanged, this, [this] { selectedOnEntry_ = false; });
+}
+
+void TEdit::SetText(std::string_view text)
+{
+    quiet_ = true;
+    setText(QString::fromUtf8(text));
+    quiet_ = false;
+}
+
+void TEdit::focusInEvent(QFocusEvent *event)
+{
+    const bool selected = hasSelectedText();
+    quiet_ = true;
+    QLineEdit::focusInEvent(event);
+    quiet_ = false;
+    selectedOnEntry_ = !selected && hasSelectedText();
 }
 
 TGroupBox::TGroupBox(QWidget *parent, const Design::Control &design) : QGroupBox(parent)

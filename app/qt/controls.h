@@ -66,7 +66,22 @@ public:
     TEdit(QWidget *parent, const Design::Control &design);
 
     [[nodiscard]] std::string Text() const { return text().toStdString(); }
-    void SetText(std::string_view text) { setText(QString::fromUtf8(text)); }
+    // The tick's: its text is shown, not told to screen readers, which read
+    // the box on demand instead of every second (accessible.h).
+    void SetText(std::string_view text);
+
+    // While the tick writes, or a Tab into the box selects its text: screen
+    // readers hear nothing of it.
+    [[nodiscard]] bool Quiet() const { return quiet_; }
+    // The text is still selected as a Tab into the box selected it.
+    [[nodiscard]] bool SelectedOnEntry() const { return selectedOnEntry_; }
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+
+private:
+    bool quiet_ = false;
+    bool selectedOnEntry_ = false;
 };
 
 // Paints a plain etched frame along its own rectangle and no fill. The
@@ -77,8 +92,16 @@ class TGroupBox : public QGroupBox, public TObject
 public:
     TGroupBox(QWidget *parent, const Design::Control &design);
 
+    // The label over the box that names its group: screen readers read it
+    // with each of the box's radio buttons (accessible.h).
+    [[nodiscard]] QLabel *Title() const { return title_; }
+    void SetTitle(QLabel *title) { title_ = title; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    QLabel *title_ = nullptr;
 };
 
 // Qt's exclusive radio buttons of one parent; their tab stops and arrow

@@ -1,5 +1,7 @@
 #include "tform.h"
 
+#include "accessible.h"
+#include "controls.h"
 #include "pictures.h"
 #include "radiogroupkeys.h"
 
@@ -38,6 +40,7 @@ TForm::TForm(const Design::Form &design)
     : design_(design), client_(new QWidget), framePosition_(design.position.x, design.position.y),
       frameSize_(design.size.width, design.size.height)
 {
+    InstallAccessibleInterfaces();
     setObjectName(QString::fromUtf8(design.name));
     SetCaption(design.caption);
     setWindowIcon(WindowIcon());
@@ -77,10 +80,14 @@ void TForm::Loaded()
 
     // Screen readers name a control by the label the design gives it. Not
     // as the label's buddy: "&" would then mark a shortcut (Alt+T), shown as
-    // an underlined letter instead of the "&".
+    // an underlined letter instead of the "&". A group box's label names the
+    // group of each of its radio buttons instead (accessible.h).
     for (const Design::Control &control : design_.controls) {
-        if (!control.labelledBy.empty())
-            Named(control.name)->setAccessibleName(qobject_cast<const QLabel *>(Named(control.labelledBy))->text());
+        auto *label = control.labelledBy.empty() ? nullptr : qobject_cast<QLabel *>(Named(control.labelledBy));
+        if (control.kind == Design::Kind::GroupBox && label != nullptr)
+            static_cast<TGroupBox *>(Named(control.name))->SetTitle(label);
+        else if (label != nullptr)
+            Named(control.name)->setAccessibleName(label->text());
         else if (!control.accessibleName.empty())
             Named(control.name)->setAccessibleName(QString::fromUtf8(control.accessibleName));
     }

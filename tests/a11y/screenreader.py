@@ -3,9 +3,9 @@
 Finds the application by name on the accessibility bus and walks its tree
 in order, as a screen reader's review does, turning every object into the
 line that is spoken for it: name, role, and for a radio button the group
-it is in (the name of its panel, which Orca reads first) and its state.
-Layout containers without a role of their own (fillers) are skipped, as
-Orca skips them. Every wait is bounded: at most TIMEOUT seconds.
+it is in (the label it is labelled by, which Orca reads first) and its
+state. Layout containers (fillers, and panels without a name) are skipped,
+as Orca skips them. Every wait is bounded: at most TIMEOUT seconds.
 
     screenreader.py APPLICATION-NAME
 """
@@ -31,22 +31,17 @@ EXPECTED = [
     "Exit, push button",
     "Default setting, push button",
     "Date&Time Sync., text",
-    "Video Frame Size, panel",
     "Video Frame Size: 1296p@30, radio button, checked",
     "Video Frame Size: 720p@60, radio button, not checked",
     "Video Frame Size: 1080p@30, radio button, not checked",
     "Video Frame Size: 720p@30, radio button, not checked",
-    "Time Stamp, panel",
     "Time Stamp: Enable, radio button, checked",
     "Time Stamp:  Disable, radio button, not checked",
-    "Video Quality, panel",
     "Video Quality: Super Fine, radio button, checked",
     "Video Quality: Fine, radio button, not checked",
-    "Color, panel",
     "Color: Natural, radio button, checked",
     "Color: Vivid, radio button, not checked",
     "Color: Pale, radio button, not checked",
-    "Optical Sourec Freq., panel",
     "Optical Sourec Freq.: 50Hz, radio button, checked",
     "Optical Sourec Freq.: 60Hz, radio button, not checked",
 ]
@@ -61,13 +56,16 @@ def find_application(name):
 
 
 def group_of(node):
-    """The name of the nearest panel around node, "" without one."""
-    parent = node.parent
-    while parent is not None and parent.getRole() != pyatspi.ROLE_APPLICATION:
-        if parent.getRole() == pyatspi.ROLE_PANEL:
-            return parent.name
-        parent = parent.parent
+    """The name of the first object node is labelled by, "" without one."""
+    for relation in node.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            return relation.getTarget(0).name
     return ""
+
+
+def layout_only(node):
+    role = node.getRole()
+    return role == pyatspi.ROLE_FILLER or (role == pyatspi.ROLE_PANEL and not node.name)
 
 
 def spoken(node):
@@ -84,7 +82,7 @@ def heard(node):
     for child in node:
         if child is None:
             continue
-        if child.getRole() != pyatspi.ROLE_FILLER:
+        if not layout_only(child):
             lines.append(spoken(child))
         lines.extend(heard(child))
     return lines
