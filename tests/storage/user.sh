@@ -129,12 +129,13 @@ create_once() {
 
 # The light frequency changed (Shift+Tab to its checked button, Down to the
 # other, back to "Create configuration file"), then the files written.
-create_changed_once() { pressed_once "$flicker_changed" shift+Tab Down $(printf 'shift+Tab %.0s' {1..8}) space; }
+create_changed_once() { pressed_once "$flicker_changed" shift+Tab Down shift+Tab*8 space; }
 
 # Tab goes from "Create configuration file" to "Exit", then to "Default setting".
 default_once() { pressed_once "$defaults" Tab Tab space; }
 
-# pressed_once SAVED KEY...: the keys pressed in the window write SAVED.
+# pressed_once SAVED KEY...: the keys pressed in the window (KEY*N: N
+# presses) write SAVED.
 pressed_once() {
     local saved=$1 since
     shift
@@ -148,7 +149,7 @@ pressed_once() {
     main_window
     key "$win" "$1"
     shift
-    [ $# -eq 0 ] || xdotool key "$@"
+    [ $# -eq 0 ] || keys "$@"
     ended
     # No flush before this mark: what is on the card for certain is what was
     # flushed by now, and a flush from here would also write out whatever
