@@ -99,10 +99,17 @@ nothing_kept() {
 
 # A card that keeps nothing of files overwritten in place: both are refused,
 # read back as they were, and the window stays open until the user leaves.
+# Their time stamps, set back first (in the system's cache: the card keeps
+# nothing), show that they were written over, and back.
 nothing_kept_in_place() {
+    local name
+    touch -d '2016-06-05 09:07:03' "$card/usercfg.txt" "$card/Save Config.txt"
     enter_shows_error_box
     bytes_are usercfg.txt "$written_config"
     bytes_are "Save Config.txt" "$written_saved"
+    for name in usercfg.txt "Save Config.txt"; do
+        [ "$(date -r "$card/$name" +%Y)" != 2016 ] || fail "$name was not written in place"
+    done
     entries_are usercfg.txt "Save Config.txt"
     exit_button "$win"
     ended
