@@ -15,7 +15,23 @@ ReadBack::Filter &CurrentFilter()
     return filter;
 }
 
+bool &TakeEveryVolumeForExfat()
+{
+    static bool everywhere = false;
+    return everywhere;
+}
+
 } // namespace
+
+bool InPlaceVolumes::Everywhere()
+{
+    return TakeEveryVolumeForExfat();
+}
+
+void InPlaceVolumes::SetEverywhere(bool everywhere)
+{
+    TakeEveryVolumeForExfat() = everywhere;
+}
 
 bool ReadBack::Matches(std::string bytes, std::string_view content)
 {

@@ -24,21 +24,37 @@ inline constexpr std::size_t ReadChunkBytes = std::size_t{64} * 1024;
 using TakeBytes = std::function<bool(std::string_view bytes)>;
 [[nodiscard]] bool ReadFileBytes(const std::string &name, const TakeBytes &take);
 
-// Replaces the file name with content, whole and durably: the content goes
-// into a new file beside it, which is synced to the storage, read back from
-// the storage (not from the system's cache) and, only if it holds exactly
-// content, renamed over the old one; and then the rename itself is put on
-// the storage (the file synced again under its name and the folder synced;
-// on Windows the move written through, the file flushed again and the
-// volume's folders flushed). At every moment, a pull of the storage leaves
-// the old file or the new one. The old file stays byte for byte unless every
-// step succeeds, and no temporary file is left behind; one that an earlier
-// write left is removed once name is replaced. On Windows a step that
-// another program's hold on a file makes fail is tried again for about two
-// seconds in all, and then fails with HeldOpenReason. A read-only file, a folder or a symbolic link (on Windows any
-// reparse point) of that name is never replaced. Returns the system's
-// reason for a failure without a closing period ("No space left on
-// device", "There is not enough space on the disk"), nothing on success.
+// Replaces the file name with content, whole and durably, in one of two
+// ways; in both, content is synced to the storage and read back from there
+// (not from the system's cache) before it is taken for written.
+//
+// On an exFAT volume, where name is a regular file of exactly content's size
+// (as the utility's two files are once written), its bytes are overwritten
+// in place: its old bytes are read first and kept in memory, content is
+// written over them, synced and read back; if it does not read back whole,
+// the old bytes are written back the same way and the failure is reported.
+// No entry of the folder is made or renamed: on exFAT a new entry set can
+// lie across two sectors of the folder, written separately, and a pull
+// between them leaves a folder no reader accepts. Should the old bytes not
+// read back either, the old content is gone and NeitherKeptReason says so.
+//
+// Everywhere else the content goes into a new file beside it, which is
+// synced, read back and, only if it holds exactly content, renamed over the
+// old one; and then the rename itself is put on the storage (the file
+// synced again under its name and the folder synced; on Windows the move
+// written through, the file flushed again and the volume's folders
+// flushed). At every moment, a pull of the storage leaves the old file or
+// the new one. The old file stays byte for byte unless every step succeeds,
+// and no temporary file is left behind.
+//
+// Either way, a temporary file that an earlier write left is removed once
+// name is replaced. On Windows a step that another program's hold on a
+// file makes fail is tried again for about two seconds in all, and then
+// fails with HeldOpenReason. A read-only file, a folder or a symbolic link
+// (on Windows any reparse point) of that name is never replaced. Returns
+// the system's reason for a failure without a closing period ("No space
+// left on device", "There is not enough space on the disk"), nothing on
+// success.
 [[nodiscard]] std::optional<std::string> ReplaceFile(const std::string &name, std::string_view content);
 
 // For the platforms' ReplaceFile: the temporary file's name, the same on
@@ -65,6 +81,12 @@ using CreateNamed = std::function<bool(const std::string &temporaryName)>;
 inline constexpr const char *NotKeptReason =
     "the card did not keep what was written (it may be failing or counterfeit)";
 
+// Why ReplaceFile failed when, overwriting a file in place, neither the
+// new bytes nor the old ones written back read back as written: the file's
+// old content is gone from the card too.
+inline constexpr const char *NeitherKeptReason =
+    "the card kept neither what was written nor the old content (it may be failing or counterfeit)";
+
 // Why ReplaceFile failed on Windows when another program held the file
 // open for longer than the utility waits.
 inline constexpr const char *HeldOpenReason =
@@ -82,4 +104,16 @@ public:
     [[nodiscard]] static bool Matches(std::string bytes, std::string_view content);
     // An empty filter leaves the bytes as they were read.
     static void SetFilter(Filter filter);
+};
+
+// Whether ReplaceFile takes the working folder's volume for exFAT, where it
+// overwrites a file of the new size in place. Tests take every volume for
+// one, to run that path where no exFAT volume is at hand.
+class InPlaceVolumes
+{
+public:
+    // Whether every volume is taken for exFAT.
+    [[nodiscard]] static bool Everywhere();
+    // true: every volume taken for exFAT; false: each tested as it is.
+    static void SetEverywhere(bool everywhere);
 };

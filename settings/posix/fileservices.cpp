@@ -8,17 +8,26 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
 
-// The error of a new file that read back other than written.
+// The error of a new file that read back other than written, and of a file
+// overwritten in place whose old bytes, written back, did not read back
+// either.
 constexpr int NotKept = -1;
+constexpr int NeitherKept = -2;
 
 std::string Reason(int error)
 {
-    return error == NotKept ? NotKeptReason : std::strerror(error);
+    if (error == NotKept)
+        return NotKeptReason;
+    if (error == NeitherKept)
+        return NeitherKeptReason;
+    return std::strerror(error);
 }
 
 // A file descriptor, closed when it goes out of scope unless closed before.
@@ -227,6 +236,87 @@ int PutRenameOnStorage(TemporaryFile &file, Descriptor &old)
     return SyncWorkingFolder();
 }
 
+// Whether the open file fd lies on exFAT, as the kernel's driver mounts it.
+// exfat-fuse is not recognised: its mounts show as FUSE's "fuseblk" with no
+// subtype, as ntfs-3g's do, and only the device, which a user is seldom let
+// read, would tell them apart; there the usual replace stays.
+bool OnExfat(int fd)
+{
+    if (InPlaceVolumes::Everywhere())
+        return true;
+    struct statfs volume = {};
+    return ::fstatfs(fd, &volume) == 0 && volume.f_type == EXFAT_SUPER_MAGIC;
+}
+
+// The old file name, held by old, opened for reading and writing where it
+// is to be overwritten in place: on exFAT, a regular file of exactly size
+// bytes. Opened again by name (old, opened with O_PATH, can do neither), so
+// it must be the very file checked: not a link, nor another file put in its
+// place since. -1 everywhere else, where it is replaced as usual.
+int OpenForOverwrite(const std::string &name, const Descriptor &old, std::size_t size)
+{
+    struct stat checked = {};
+    if (!old.IsOpen() || ::fstat(old.Get(), &checked) != 0 || !S_ISREG(checked.st_mode) ||
+        static_cast<std::size_t>(checked.st_size) != size || !OnExfat(old.Get()))
+        return -1;
+    const int fd = ::open(name.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    struct stat opened = {};
+    if (fd >= 0 && ::fstat(fd, &opened) == 0 && opened.st_dev == checked.st_dev && opened.st_ino == checked.st_ino &&
+        opened.st_size == checked.st_size)
+        return fd;
+    if (fd >= 0)
+        ::close(fd);
+    return -1;
+}
+
+// Reads size bytes of the file fd from its start into bytes; 0 or errno.
+int ReadWhole(int fd, std::size_t size, std::string &bytes)
+{
+    bytes.assign(size, '\0');
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::pread(fd, bytes.data() + done, size - done, static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return errno;
+        if (got == 0)
+            return EIO; // shorter than it was when checked: no whole old bytes to go back to
+        done += static_cast<std::size_t>(got);
+    }
+    return 0;
+}
+
+// Writes bytes over the file fd (named name) from its start, without
+// truncating it, puts them on the storage and reads them back from there;
+// 0, NotKept or errno.
+int OverwriteKept(int fd, const std::string &name, std::string_view bytes)
+{
+    if (::lseek(fd, 0, SEEK_SET) != 0)
+        return errno;
+    if (const int error = WriteAll(fd, bytes))
+        return error;
+    if (::fsync(fd) != 0)
+        return errno;
+    return CheckKept(fd, name, bytes);
+}
+
+// Overwrites the file fd (named name) with content, of its size, in place.
+// Its old bytes are read first: if content does not reach the storage
+// whole, whatever of it did is undone by writing them back the same way.
+// 0; the failure of content when the old bytes are back; NeitherKept when
+// they are not.
+int OverwriteInPlace(int fd, const std::string &name, std::string_view content)
+{
+    std::string old;
+    if (const int error = ReadWhole(fd, content.size(), old))
+        return error;
+    const int error = OverwriteKept(fd, name, content);
+    if (error == 0)
+        return 0;
+    return OverwriteKept(fd, name, old) == 0 ? error : NeitherKept;
+}
+
 // Removes the files that an earlier write of name left under its temporary
 // names; one that cannot be removed stays. Whether any was removed.
 bool RemoveLeftTemporaries(const std::string &name)
@@ -297,6 +387,22 @@ std::optional<std::string> ReplaceFile(const std::string &name, std::string_view
     Descriptor old(::open(name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     if (!old.IsOpen() && errno != ENOENT)
         return Reason(errno);
+
+    // On exFAT a file of the new size is overwritten in place, so that no
+    // folder entry is written (see fileservices.h). Its entry's time stamp
+    // is synced with the file; the folder's sync puts whatever else the
+    // driver left on the card before the window is gone.
+    if (Descriptor same(OpenForOverwrite(name, old, content.size())); same.IsOpen()) {
+        if (const int error = OverwriteInPlace(same.Get(), name, content))
+            return Reason(error);
+        if (const int error = same.Close())
+            return Reason(error);
+        if (const int error = SyncWorkingFolder())
+            return Reason(error);
+        if (RemoveLeftTemporaries(name))
+            (void)SyncWorkingFolder();
+        return std::nullopt;
+    }
 
     TemporaryFile file;
     if (const int error = file.Create(name))

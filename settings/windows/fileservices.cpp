@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -24,16 +25,21 @@ namespace {
 // mingw-w64's winerror.h does not have.
 constexpr DWORD DirectoryNotSupported = 336;
 
-// The error of a new file that read back other than written: an
-// application's own code (bit 29 set), which no system error has.
+// The error of a new file that read back other than written, and of a file
+// overwritten in place whose old bytes, written back, did not read back
+// either: an application's own codes (bit 29 set), which no system error
+// has.
 constexpr DWORD NotKept = 0x20000001;
+constexpr DWORD NeitherKept = 0x20000003;
 
-// Why a write failed: the system's message, or for NotKept and StillHeld
-// the utility's own.
+// Why a write failed: the system's message, or for NotKept, NeitherKept
+// and StillHeld the utility's own.
 std::string Reason(DWORD error)
 {
     if (error == NotKept)
         return NotKeptReason;
+    if (error == NeitherKept)
+        return NeitherKeptReason;
     if (error == StillHeld)
         return HeldOpenReason;
     return SystemErrorText(error);
@@ -253,6 +259,133 @@ DWORD FlushVolumeFolders()
     return error;
 }
 
+// Whether the working folder's volume is exFAT, as Windows names its file
+// system.
+bool OnExfat()
+{
+    if (InPlaceVolumes::Everywhere())
+        return true;
+    std::array<wchar_t, MAX_PATH + 1> root{};
+    std::array<wchar_t, MAX_PATH + 1> fileSystem{};
+    return ::GetVolumePathNameW(L".", root.data(), static_cast<DWORD>(root.size())) &&
+           ::GetVolumeInformationW(root.data(), nullptr, 0, nullptr, nullptr, nullptr, fileSystem.data(),
+                                   static_cast<DWORD>(fileSystem.size())) &&
+           std::wstring_view(fileSystem.data()) == L"exFAT";
+}
+
+// A file handle, closed when it goes out of scope.
+class FileHandle
+{
+public:
+    FileHandle() = default;
+    ~FileHandle()
+    {
+        if (file_ != INVALID_HANDLE_VALUE)
+            ::CloseHandle(file_);
+    }
+    FileHandle(const FileHandle &) = delete;
+    FileHandle &operator=(const FileHandle &) = delete;
+
+    [[nodiscard]] bool IsOpen() const { return file_ != INVALID_HANDLE_VALUE; }
+    [[nodiscard]] HANDLE Get() const { return file_; }
+    void Reset(HANDLE file)
+    {
+        (void)Close();
+        file_ = file;
+    }
+    // Closes it; ERROR_SUCCESS or the error.
+    DWORD Close()
+    {
+        const HANDLE file = std::exchange(file_, INVALID_HANDLE_VALUE);
+        if (file == INVALID_HANDLE_VALUE)
+            return ERROR_SUCCESS;
+        return ::CloseHandle(file) ? ERROR_SUCCESS : ::GetLastError();
+    }
+
+private:
+    HANDLE file_ = INVALID_HANDLE_VALUE;
+};
+
+// Whether a file of these attributes and size is overwritten in place:
+// size bytes, no folder, no reparse point, not read-only.
+bool OverwritesInPlace(DWORD attributes, DWORD sizeHigh, DWORD sizeLow, std::size_t size)
+{
+    const DWORD notAWritableFile = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_READONLY;
+    return (attributes & notAWritableFile) == 0 && ((std::uint64_t{sizeHigh} << 32U) | sizeLow) == size;
+}
+
+// Opens the old file name into file where it is to be overwritten in place:
+// on exFAT, a file of exactly size bytes. Opened without following a
+// reparse point, and checked again through the handle: it is the file
+// checked. Shared for reading alone, as the read-back needs; written
+// through. ERROR_SUCCESS with file not open where it is to be replaced as
+// usual; the error where it could not be opened, for a hold to be waited
+// for.
+DWORD OpenForOverwrite(const std::wstring &name, std::size_t size, FileHandle &file)
+{
+    WIN32_FILE_ATTRIBUTE_DATA found{};
+    if (!::GetFileAttributesExW(name.c_str(), GetFileExInfoStandard, &found) ||
+        !OverwritesInPlace(found.dwFileAttributes, found.nFileSizeHigh, found.nFileSizeLow, size) || !OnExfat())
+        return ERROR_SUCCESS;
+    file.Reset(::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_WRITE_THROUGH, nullptr));
+    if (!file.IsOpen())
+        return ::GetLastError();
+    BY_HANDLE_FILE_INFORMATION opened{};
+    if (!::GetFileInformationByHandle(file.Get(), &opened) ||
+        !OverwritesInPlace(opened.dwFileAttributes, opened.nFileSizeHigh, opened.nFileSizeLow, size))
+        (void)file.Close();
+    return ERROR_SUCCESS;
+}
+
+// Reads size bytes of file from its start into bytes.
+DWORD ReadWhole(HANDLE file, std::size_t size, std::string &bytes)
+{
+    bytes.assign(size, '\0');
+    if (!::SetFilePointerEx(file, LARGE_INTEGER{}, nullptr, FILE_BEGIN))
+        return ::GetLastError();
+    std::size_t done = 0;
+    while (done < size) {
+        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(size - done, 1U << 30));
+        DWORD got = 0;
+        if (!::ReadFile(file, bytes.data() + done, chunk, &got, nullptr))
+            return ::GetLastError();
+        if (got == 0)
+            return ERROR_HANDLE_EOF; // shorter than it was when checked: no whole old bytes to go back to
+        done += got;
+    }
+    return ERROR_SUCCESS;
+}
+
+// Writes bytes over file (named name) from its start, without truncating
+// it, flushes them to the storage and reads them back from there.
+DWORD OverwriteKept(HANDLE file, const std::wstring &name, std::string_view bytes)
+{
+    if (!::SetFilePointerEx(file, LARGE_INTEGER{}, nullptr, FILE_BEGIN))
+        return ::GetLastError();
+    if (const DWORD error = WriteAll(file, bytes))
+        return error;
+    if (!::FlushFileBuffers(file))
+        return ::GetLastError();
+    return CheckKept(name, bytes);
+}
+
+// Overwrites file (named name) with content, of its size, in place. Its old
+// bytes are read first: if content does not reach the storage whole,
+// whatever of it did is undone by writing them back the same way.
+// ERROR_SUCCESS; the failure of content when the old bytes are back;
+// NeitherKept when they are not.
+DWORD OverwriteInPlace(HANDLE file, const std::wstring &name, std::string_view content)
+{
+    std::string old;
+    if (const DWORD error = ReadWhole(file, content.size(), old))
+        return error;
+    const DWORD error = OverwriteKept(file, name, content);
+    if (error == ERROR_SUCCESS)
+        return ERROR_SUCCESS;
+    return OverwriteKept(file, name, old) == ERROR_SUCCESS ? error : NeitherKept;
+}
+
 // Removes the files that an earlier write of name left under its temporary
 // names; one that cannot be removed stays. Whether any was removed.
 bool RemoveLeftTemporaries(const std::string &name)
@@ -354,6 +487,25 @@ std::optional<std::string> ReplaceFile(const std::string &name, std::string_view
     // A step that another program's hold on a file makes fail is tried
     // again for a while (see heldfile.h), the whole replace sharing one wait.
     Patience patience;
+    // On exFAT a file of the new size is overwritten in place, so that no
+    // folder entry is written (see fileservices.h); then the volume's
+    // folders are flushed as after a move.
+    FileHandle same;
+    const DWORD openError = patience.Try(*wideName, [&] { return OpenForOverwrite(*wideName, content.size(), same); });
+    if (openError == StillHeld)
+        return Reason(openError);
+    if (same.IsOpen()) {
+        if (const DWORD error = OverwriteInPlace(same.Get(), *wideName, content))
+            return Reason(error);
+        if (const DWORD error = same.Close())
+            return Reason(error);
+        if (const DWORD error = FlushVolumeFolders())
+            return Reason(error);
+        if (RemoveLeftTemporaries(name))
+            (void)FlushVolumeFolders();
+        return std::nullopt;
+    }
+
     TemporaryFile file;
     // The name it tried last: a hold is on that one.
     if (const DWORD error = patience.Try(file.Name(), [&] { return file.Create(name); }))

@@ -4,6 +4,7 @@
 // alone.
 
 #include "errors.h"
+#include "fileservices.h"
 #include "filestore.h"
 #include "workingfolder.h"
 
@@ -160,6 +161,51 @@ INSTANTIATE_TEST_SUITE_P(
                     FaultCase{"Close", "posix/io/oc/close", EIO, 0, "Input/output error"},
                     FaultCase{"LastFolderSync", "posix/io/sync/fsync", EIO, 4, "Input/output error"},
                     FaultCase{"FolderCannotBeSynced", "posix/io/sync/fsync", EINVAL, 4, ""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// On exFAT a file of the new size is overwritten in place. A step that fails
+// once leaves the old bytes, written back, and is named; when writing them
+// back fails too, the old content is named as lost.
+class InPlaceStep : public WithFaults, public testing::WithParamInterface<FaultCase>
+{
+protected:
+    void SetUp() override
+    {
+        WithFaults::SetUp();
+        InPlaceVolumes::SetEverywhere(true);
+    }
+    void TearDown() override
+    {
+        InPlaceVolumes::SetEverywhere(false);
+        WithFaults::TearDown();
+    }
+};
+
+TEST_P(InPlaceStep, FailsWithTheOldBytesBackOrNamesThemLost)
+{
+    const FaultCase &c = GetParam();
+    const std::string newSelections = "VideoSize=0\r\nColor=0\r\nTimeStamp=1\r\nVideoQuality=0\r\nFlicker=0";
+    ASSERT_EQ(newSelections.size(), oldSelections.size());
+    WriteRaw("Save Config.txt", oldSelections);
+    {
+        const Fault fault(c.point, c.error, c.failOnCall);
+        const auto failure = WriteWholeFile("Save Config.txt", newSelections);
+        EXPECT_EQ(failure ? failure->reason : "", c.reason);
+    }
+    EXPECT_EQ(ReadAll("Save Config.txt"), oldSelections); // nothing new reached the file, or it was undone
+    EXPECT_EQ(Entries(), std::vector<std::string>{"Save Config.txt"});
+}
+
+// The calls, in order: the old bytes read (pread); the new ones written
+// and synced; the old ones written and synced on a failure.
+INSTANTIATE_TEST_SUITE_P(
+    WriteWholeFile, InPlaceStep,
+    testing::Values(FaultCase{"OldBytesUnreadable", "posix/io/rw/pread", EIO, 0, "Input/output error"},
+                    FaultCase{"WriteOnce", "posix/io/rw/write", EIO, 1, "Input/output error"},
+                    FaultCase{"SyncOnce", "posix/io/sync/fsync", EIO, 1, "Input/output error"},
+                    FaultCase{"WriteEveryTime", "posix/io/rw/write", EIO, 0,
+                              "the card kept neither what was written nor the old content (it may be failing or "
+                              "counterfeit)"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Short writes are continued until every byte is stored.

@@ -179,6 +179,122 @@ INSTANTIATE_TEST_SUITE_P(WriteWholeFile, ReadBackDiffers,
                                          ReadBackCase{"Longer", [](std::string &bytes) { bytes += '\0'; }}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// Every volume taken for exFAT, for the lifetime of the object.
+class AllVolumesExfat
+{
+public:
+    AllVolumesExfat() { InPlaceVolumes::SetEverywhere(true); }
+    ~AllVolumesExfat() { InPlaceVolumes::SetEverywhere(false); }
+    AllVolumesExfat(const AllVolumesExfat &) = delete;
+    AllVolumesExfat &operator=(const AllVolumesExfat &) = delete;
+};
+
+// Files as the utility writes them, of the defaults (spelt out: another
+// file's constant may not be set up yet) and of other choices.
+const Selection otherChoices{"VideoSize=3", "TimeStamp=3", "VideoQuality=1", "Flicker=1", "Color=2"};
+const Selection defaultChoices{"VideoSize=0", "TimeStamp=1", "VideoQuality=0", "Flicker=0", "Color=0"};
+const std::string oldConfig = ComposeDeviceConfiguration(defaultChoices, {2016, 6, 5, 9, 7, 3});
+const std::string newConfig = ComposeDeviceConfiguration(otherChoices, {2026, 12, 17, 12, 0, 0});
+
+class InPlace : public InTemporaryFolder
+{
+    AllVolumesExfat exfat_;
+};
+
+// On exFAT a file of the new size is overwritten where it is: while the new
+// bytes are read back the name holds them already and no other entry is
+// there; a temporary an earlier write left goes once it is written.
+TEST_F(InPlace, AFileOfTheNewSizeIsOverwrittenWhereItIs)
+{
+    ASSERT_EQ(oldConfig.size(), newConfig.size());
+    WriteRaw("usercfg.txt", oldConfig);
+    WriteRaw(".usercfg.txt.a1B2c3", "left by a pull");
+    std::vector<std::string> readBack;
+    {
+        const ReadBackFilter filter([&](std::string &bytes) {
+            readBack.push_back(bytes);
+            EXPECT_EQ(ReadAll("usercfg.txt"), newConfig);
+            EXPECT_EQ(Entries(), (std::vector<std::string>{".usercfg.txt.a1B2c3", "usercfg.txt"}));
+        });
+        EXPECT_EQ(WriteWholeFile("usercfg.txt", newConfig), std::nullopt);
+    }
+    EXPECT_EQ(readBack, std::vector<std::string>{newConfig});
+    EXPECT_EQ(ReadAll("usercfg.txt"), newConfig);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"usercfg.txt"});
+}
+
+// A new file, or an old one of another size, is replaced as everywhere
+// else: the old one, or none, is still in place while the new bytes are
+// read back.
+TEST_F(InPlace, OtherSizesAndNewFilesAreReplacedAsUsual)
+{
+    for (const std::string &old : {std::string(), oldConfig + "\r\n", oldConfig.substr(1)}) {
+        SCOPED_TRACE(old.size());
+        if (!old.empty())
+            WriteRaw("usercfg.txt", old);
+        {
+            const ReadBackFilter filter([&](std::string & /*bytes*/) {
+                EXPECT_EQ(FileExists("usercfg.txt"), !old.empty());
+                EXPECT_EQ(ReadAll("usercfg.txt"), old);
+            });
+            EXPECT_EQ(WriteWholeFile("usercfg.txt", newConfig), std::nullopt);
+        }
+        EXPECT_EQ(ReadAll("usercfg.txt"), newConfig);
+        EXPECT_EQ(Entries(), std::vector<std::string>{"usercfg.txt"});
+        std::filesystem::remove("usercfg.txt");
+    }
+}
+
+TEST_F(InPlace, WhoeverRunsReadOnlyFileOfTheNewSizeIsLeftAsItWas)
+{
+    WriteRaw("usercfg.txt", oldConfig);
+    ASSERT_TRUE(MakeReadOnly("usercfg.txt"));
+    const auto failure = WriteWholeFile("usercfg.txt", newConfig);
+    EXPECT_EQ(failure ? failure->reason : "", AccessDeniedReason());
+    EXPECT_EQ(ReadAll("usercfg.txt"), oldConfig);
+}
+
+// A card that does not keep the new bytes gets the old ones back, read back
+// in their turn, and the file is named as today; one that keeps neither is
+// named as having lost the old content.
+TEST_F(InPlace, NewBytesNotKeptAreUndone)
+{
+    WriteRaw("usercfg.txt", oldConfig);
+    std::vector<std::string> readBack;
+    {
+        const ReadBackFilter filter([&](std::string &bytes) {
+            readBack.push_back(bytes);
+            if (bytes == newConfig)
+                bytes[10] ^= 1;
+        });
+        const auto failure = WriteWholeFile("usercfg.txt", newConfig);
+        EXPECT_EQ(failure ? failure->reason : "", NotKeptReason);
+    }
+    EXPECT_EQ(readBack, (std::vector<std::string>{newConfig, oldConfig}));
+    EXPECT_EQ(ReadAll("usercfg.txt"), oldConfig);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"usercfg.txt"});
+}
+
+TEST_F(InPlace, NeitherNewNorOldBytesKeptIsNamed)
+{
+    WriteRaw("usercfg.txt", oldConfig);
+    WriteRaw("Save Config.txt", ComposeSavedSelections(otherChoices));
+    std::vector<std::string> readBack;
+    {
+        const ReadBackFilter filter([&](std::string &bytes) {
+            readBack.push_back(bytes);
+            bytes.assign(bytes.size(), '\0');
+        });
+        EXPECT_EQ(FailureOfWritingBoth(),
+                  "Cannot write usercfg.txt: the card kept neither what was written nor the old content (it may be "
+                  "failing or counterfeit).\nCannot write Save Config.txt: the card kept neither what was written "
+                  "nor the old content (it may be failing or counterfeit)");
+    }
+    ASSERT_EQ(readBack.size(), 4U);
+    EXPECT_EQ(readBack[1], oldConfig); // the old bytes were written back and read
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"Save Config.txt", "usercfg.txt"}));
+}
+
 // Names are UTF-8 on every platform: Windows gets them as UTF-16, not in
 // its ANSI code page.
 TEST_F(WriteWholeFileTest, NamesAreUtf8)

@@ -11,7 +11,7 @@
 # The logged cards record every write, flush and mark the card gets, and
 # each state a pull can leave is checked (logged.sh), on exFAT by a reader
 # of its own (exfat-read.py) and exfat-fuse as well; the dropping card
-# drops the writes to its last part (dropping.sh).
+# drops the writes to its last part, on exFAT all its writes (dropping.sh).
 #
 #   card.sh --list          the case names, one a line (CMake reads them)
 #   card.sh CASE PROGRAM [LOG-REPLAY]   runs one case; 77 when it cannot run
@@ -37,8 +37,19 @@ vfat.pulled.create.no-files     vfat-logged   empty         create_once
 vfat.pulled.default.old-usercfg vfat-logged   old-usercfg   default_once
 vfat.pulled.create.crowded      vfat-logged   crowded       create_once
 vfat.dropped-writes             vfat-dropping tail-dropped  nothing_kept
-exfat.pulled.create.old-files   exfat-logged  old-choices   create_once
-exfat.pulled.create.dcim        exfat-logged  dcim          create_once
+# exFAT, files as the utility wrote them (203 and 60 bytes): overwritten in
+# place, no entry made; every state holds, none needs a disk check.
+exfat.pulled.create.old-files   exfat-logged  written       create_changed_once
+exfat.pulled.create.dcim        exfat-logged  dcim-written  create_changed_once
+# exFAT behind DCIM where a new entry is made: old files of other sizes (as
+# an editor saves them), and none yet (the first write on a camera card).
+# The temporary file and its rename stay; only the states at a flush must
+# hold.
+exfat.pulled.create.dcim.other-sizes exfat-logged dcim      create_once
+exfat.pulled.create.dcim.no-files exfat-logged dcim-empty   create_once
+# exFAT: a card that keeps nothing (writes dropped); the files written in
+# place are refused and read back as they were.
+exfat.dropped-writes            exfat-dropping written      nothing_kept_in_place
 '
 
 # How each kind of card runs: mounted on the host, or in user-mode Linux
@@ -54,6 +65,7 @@ vfat            run_guest     vfat         -                -                -  
 vfat-logged     run_guest     vfat         logged_before    logged_attach    logged_detach    logged_after
 vfat-dropping   run_guest     vfat         dropping_before  dropping_attach  dropping_detach  dropping_after
 exfat-logged    run_guest     exfat        logged_before    logged_attach    logged_detach    logged_after
+exfat-dropping  run_guest     exfat        dropping_before  dropping_attach  dropping_detach  dropping_after
 '
 
 # No process to find the library: each costs much in user-mode Linux, whose
@@ -102,7 +114,7 @@ unmount_card() {
 
 # ---- Main ----------------------------------------------------------------------
 
-case_names() { awk 'NF { print $1 }' <<<"$cases"; }
+case_names() { awk 'NF && $1 !~ /^#/ { print $1 }' <<<"$cases"; }
 
 # The case's row and its kind's. The guest has no /dev/fd, so no process
 # substitution before the host part.

@@ -1,6 +1,9 @@
-# A card whose free space all lies in a last part that drops writes and
-# reads zeros there (the device mapper's zero target), as a fake-capacity or
-# worn-out card does. Sourced by card.sh.
+# A card that drops writes, as a fake-capacity or worn-out card does: on
+# FAT32 a last part, where all its free space lies, that drops them and
+# reads zeros (the device mapper's zero target); on exFAT, where the files
+# are overwritten in place, the whole card, which drops every write and
+# reads what it held (the flakey target, down from the start). Sourced by
+# card.sh.
 
 # A card whose free space all lies in a last part that drops writes. The
 # root folder is grown first (names made and deleted), so that new entries
@@ -31,9 +34,22 @@ image_tail_dropped() {
     [ $(((sectors - kept) * 512)) -eq 65536 ] || fail "free space not at the end (video ends at cluster $last)"
     echo "$kept $sectors" >"$work/kept"
 }
-dropping_before() { need dmsetup blockdev; }
+dropping_before() {
+    need dmsetup blockdev
+    [ "$fs" != exfat ] || cp "$work/card.img" "$work/pristine.img"
+}
 dropping_attach() {
     local kept sectors
+    if [ "$fs" = exfat ]; then
+        load_module drivers/md/dm-mod
+        load_module drivers/md/dm-flakey
+        # Up for 0 seconds, down for 1: down all the time.
+        dmsetup --noudevsync create card --table "0 $(blockdev --getsz /dev/ubda) flakey /dev/ubda 0 0 1 1 drop_writes" ||
+            fail "dmsetup create"
+        dmsetup mknodes
+        device=/dev/mapper/card
+        return
+    fi
     read -r kept sectors <"$work/kept"
     load_module drivers/md/dm-mod
     load_module drivers/md/dm-zero
@@ -47,6 +63,12 @@ dropping_detach() { dmsetup --noudevsync remove card || fail "dmsetup remove"; }
 # the old files byte for byte and nothing new.
 dropping_after() {
     local kept sectors
+    if [ "$fs" = exfat ]; then
+        cmp -s "$work/card.img" "$work/pristine.img" || fail "the card changed"
+        cmp -s <(printf '%b' "$written_config") <(bytes_on "$work/card.img" usercfg.txt) || fail "usercfg.txt changed"
+        cmp -s <(printf '%b' "$written_saved") <(bytes_on "$work/card.img" "Save Config.txt") || fail "Save Config.txt changed"
+        return
+    fi
     read -r kept sectors <"$work/kept"
     dd if=/dev/zero of="$work/card.img" bs=512 seek="$kept" count=$((sectors - kept)) conv=notrunc status=none
     cmp -s <(printf '%b' "$old_config") <(mcopy -n -i "$work/card.img" ::usercfg.txt -) || fail "usercfg.txt changed"

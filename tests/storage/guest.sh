@@ -148,14 +148,20 @@ prepare_exfat_image() {
     loop=$(losetup --find --show "$1") || skip "no free loop device"
     mount -t exfat-fuse "$loop" "$card"
     mounted=$card
-    case $before in
-    old-choices) ;;
     # The folder every camera card has, made before the files.
-    dcim) mkdir "$card/DCIM" ;;
+    case $before in dcim*) mkdir "$card/DCIM" ;; esac
+    case $before in
+    written | dcim-written)
+        put usercfg.txt "$written_config"
+        put "Save Config.txt" "$written_saved"
+        ;;
+    dcim)
+        put usercfg.txt "$old_config"
+        put "Save Config.txt" "$old_choices"
+        ;;
+    dcim-empty) ;;
     *) fail "no exFAT card image \"$before\"" ;;
     esac
-    put usercfg.txt "$old_config"
-    put "Save Config.txt" "$old_choices"
     unmount_card
     losetup -d "$loop"
     loop=

@@ -10,8 +10,11 @@
 # (its complete new bytes under the temporary name) or a torn entry set that
 # makes the folder unreadable until a disk check. No order of flushes around
 # the rename avoids that; where every entry lies in the folder's first
-# sector, as on a card with nothing but the two files, it cannot happen. So
-# on a card with a folder before the files only the states at a flush must
+# sector, as on a card with nothing but the two files, it cannot happen. The
+# program therefore overwrites files of the sizes it writes in place, which
+# makes no entry; there every state must hold and none may need a disk
+# check. Where it still makes one (old files of other sizes, or none) on a
+# card with a folder before the files, only the states at a flush must
 # hold; the others are counted.
 
 logged_before() {
@@ -52,14 +55,19 @@ logged_after() {
         fi
         bytes_on "$work/card.img" "$name" >"$work/new/$name"
     done
-    [ "$before" != dcim ] || must_hold=(--flushed-must-hold)
+    case $before in dcim | dcim-empty) must_hold=(--flushed-must-hold) ;; esac
     if ! "$replayer" "${must_hold[@]}" "$work/log.img" "$work/pristine.img" "$work/card.img" "$work/state.img" \
         "$(realpath "$0")" --state "$work" "$fs" >"$work/replay" 2>&1; then
         cat "$work/replay" >&2
         fail "a pull could leave the card in a state that does not hold (above)"
     fi
     cat "$work/replay"
-    [ "$fs" != exfat ] || echo "states that need a disk check (fsck.exfat -n): $(grep -c ': needs a disk check:' "$work/replay" || true)"
+    if [ "$fs" = exfat ]; then
+        local checks
+        checks=$(grep -c ': needs a disk check:' "$work/replay" || true)
+        echo "states that need a disk check (fsck.exfat -n): $checks"
+        [ "$checks" -eq 0 ] || [ ${#must_hold[@]} -gt 0 ] || fail "$checks states need a disk check (above)"
+    fi
     echo "(states checked in $((SECONDS - started)) s)"
 }
 

@@ -24,6 +24,13 @@ old_config='the camera'"'"'s old settings\r\n'
 # writes them back with CR LF ($picked).
 old_choices='VideoSize=3\nColor=2\nTimeStamp=3\nVideoQuality=1\nFlicker=1\n'
 
+# The files as the utility wrote them on an earlier day, of the defaults: of
+# the sizes it writes (203 and 60 bytes), so that on exFAT it overwrites
+# them in place. The user then changes a choice ($flicker_changed).
+written_config='VideoSize=0\r\nVideoQuality=0\r\nRecordWithAudio=0\r\nEV=6 \r\nVideoClipTime=5\r\nColor=0\r\nAutoPowerOff=1\r\nFlicker=0\r\nTimeStamp=1\r\nMotionSensitivity=3\r\nTimeStampLogoTXT=Logo\r\nDateTime=2016/06/05-09:07:03\r\ndelete=1'
+written_saved=$defaults
+flicker_changed='VideoSize=0\r\nColor=0\r\nTimeStamp=1\r\nVideoQuality=0\r\nFlicker=1'
+
 # Fills the mounted card with a video until the file system refuses.
 fill_card() {
     local err
@@ -90,6 +97,24 @@ nothing_kept() {
     ended
 }
 
+# A card that keeps nothing of files overwritten in place: both are refused,
+# read back as they were, and the window stays open until the user leaves.
+# Their time stamps, set back first (in the system's cache: the card keeps
+# nothing), show that they were written over, and back.
+nothing_kept_in_place() {
+    local name
+    touch -d '2016-06-05 09:07:03' "$card/usercfg.txt" "$card/Save Config.txt"
+    enter_shows_error_box
+    bytes_are usercfg.txt "$written_config"
+    bytes_are "Save Config.txt" "$written_saved"
+    for name in usercfg.txt "Save Config.txt"; do
+        [ "$(date -r "$card/$name" +%Y)" != 2016 ] || fail "$name was not written in place"
+    done
+    entries_are usercfg.txt "Save Config.txt"
+    exit_button "$win"
+    ended
+}
+
 # A usercfg.txt the user made read-only is kept; the other file is written.
 read_only_usercfg_kept() {
     enter_is_refused
@@ -109,10 +134,15 @@ create_once() {
     esac
 }
 
+# The light frequency changed (Shift+Tab to its checked button, Down to the
+# other, back to "Create configuration file"), then the files written.
+create_changed_once() { pressed_once "$flicker_changed" shift+Tab Down shift+Tab*8 space; }
+
 # Tab goes from "Create configuration file" to "Exit", then to "Default setting".
 default_once() { pressed_once "$defaults" Tab Tab space; }
 
-# pressed_once SAVED KEY...: the keys pressed in the window write SAVED.
+# pressed_once SAVED KEY...: the keys pressed in the window (KEY*N: N
+# presses) write SAVED.
 pressed_once() {
     local saved=$1 since
     shift
@@ -126,7 +156,7 @@ pressed_once() {
     main_window
     key "$win" "$1"
     shift
-    [ $# -eq 0 ] || xdotool key "$@"
+    [ $# -eq 0 ] || keys "$@"
     ended
     # No flush before this mark: what is on the card for certain is what was
     # flushed by now, and a flush from here would also write out whatever

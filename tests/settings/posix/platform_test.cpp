@@ -1,6 +1,7 @@
 // The cases that only POSIX systems have: symbolic links made by anyone,
 // permissions that bind an unprivileged user, the TZ variable.
 
+#include "fileservices.h"
 #include "filestore.h"
 #include "savedselections.h"
 #include "workingfolder.h"
@@ -35,6 +36,22 @@ TEST_F(WriteWholeFileTest, WhoeverRunsSymbolicLinksAreLeftAsTheyAre)
     for (const char *link : {"usercfg.txt", "Save Config.txt"})
         EXPECT_EQ(std::filesystem::read_symlink(link).string(), target) << link;
     EXPECT_EQ(Entries(), (std::vector<std::string>{"Save Config.txt", "usercfg.txt"}));
+}
+
+// Nor where a file of the new size would be overwritten in place: the
+// link's target, of that size, keeps its bytes.
+TEST_F(WriteWholeFileTest, WhoeverRunsALinkToAFileOfTheNewSizeIsNotWrittenThroughOnExfat)
+{
+    const TemporaryFolder home;
+    const std::string target = (home.Path() / "notes.txt").string();
+    WriteRaw(target.c_str(), "the user's own file");
+    ASSERT_EQ(::symlink(target.c_str(), "usercfg.txt"), 0);
+    InPlaceVolumes::SetEverywhere(true);
+    const auto failure = WriteWholeFile("usercfg.txt", "nineteen new bytes!");
+    InPlaceVolumes::SetEverywhere(false);
+    EXPECT_EQ(failure ? failure->reason : "", "Permission denied");
+    EXPECT_EQ(ReadAll(target.c_str()), "the user's own file");
+    EXPECT_EQ(std::filesystem::read_symlink("usercfg.txt").string(), target);
 }
 
 using SavedSelectionsFile = InTemporaryFolder;
