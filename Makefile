@@ -50,14 +50,15 @@ run: program
 # documents' links first, so that the suite's summary ends the output; the
 # suite runs the Windows program's cases too (label windows), so make
 # windows builds it before, and the web page's in Chromium (label web), so
-# make web builds the page, which the Windows zip and the packages carry too.
+# make web builds the page, which the Windows zip and the packages carry too;
+# first, since the install check of the sanitizer run installs it as well.
 test: build
 	@sh scripts/deps.sh browser
+	$(MAKE) --no-print-directory web
 	$(MAKE) --no-print-directory test-sanitize
 	$(MAKE) --no-print-directory fuzz-smoke
 	$(MAKE) --no-print-directory windows-test
 	$(MAKE) --no-print-directory windows
-	$(MAKE) --no-print-directory web
 	$(MAKE) --no-print-directory windows-package-check
 	$(MAKE) --no-print-directory package-check
 	$(MAKE) --no-print-directory lint-links
