@@ -318,13 +318,16 @@ int OverwriteInPlace(int fd, const std::string &name, std::string_view content)
 }
 
 // Removes the files that an earlier write of name left under its temporary
-// names; one that cannot be removed stays. Whether any was removed.
-bool RemoveLeftTemporaries(const std::string &name)
+// names, once name is written, and puts their removal on the storage; one
+// that cannot be removed stays. Nothing is reported: name is written
+// whatever becomes of them.
+void RemoveLeftTemporaries(const std::string &name)
 {
     bool removed = false;
     for (const std::string &entry : LeftTemporariesOf(name))
         removed = ::unlink(entry.c_str()) == 0 || removed;
-    return removed;
+    if (removed)
+        (void)SyncWorkingFolder();
 }
 
 } // namespace
@@ -399,8 +402,7 @@ std::optional<std::string> ReplaceFile(const std::string &name, std::string_view
             return Reason(error);
         if (const int error = SyncWorkingFolder())
             return Reason(error);
-        if (RemoveLeftTemporaries(name))
-            (void)SyncWorkingFolder();
+        RemoveLeftTemporaries(name);
         return std::nullopt;
     }
 
@@ -414,10 +416,7 @@ std::optional<std::string> ReplaceFile(const std::string &name, std::string_view
     // The new file is in place; from here a failure can only be reported.
     if (const int error = PutRenameOnStorage(file, old))
         return Reason(error);
-    // What an earlier write left when the card was pulled goes now, and its
-    // removal onto the card with the rest; the new file is written whatever
-    // becomes of it.
-    if (RemoveLeftTemporaries(name))
-        (void)SyncWorkingFolder();
+    // What an earlier write left when the card was pulled goes now.
+    RemoveLeftTemporaries(name);
     return std::nullopt;
 }

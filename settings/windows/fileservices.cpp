@@ -387,14 +387,17 @@ DWORD OverwriteInPlace(HANDLE file, const std::wstring &name, std::string_view c
 }
 
 // Removes the files that an earlier write of name left under its temporary
-// names; one that cannot be removed stays. Whether any was removed.
-bool RemoveLeftTemporaries(const std::string &name)
+// names, once name is written, and puts their removal on the storage; one
+// that cannot be removed stays. Nothing is reported: name is written
+// whatever becomes of them.
+void RemoveLeftTemporaries(const std::string &name)
 {
     bool removed = false;
     for (const std::string &entry : LeftTemporariesOf(name))
         if (const std::optional<std::wstring> wide = Wide(entry))
             removed = ::DeleteFileW(wide->c_str()) || removed;
-    return removed;
+    if (removed)
+        (void)FlushVolumeFolders();
 }
 
 } // namespace
@@ -501,8 +504,7 @@ std::optional<std::string> ReplaceFile(const std::string &name, std::string_view
             return Reason(error);
         if (const DWORD error = FlushVolumeFolders())
             return Reason(error);
-        if (RemoveLeftTemporaries(name))
-            (void)FlushVolumeFolders();
+        RemoveLeftTemporaries(name);
         return std::nullopt;
     }
 
@@ -519,10 +521,7 @@ std::optional<std::string> ReplaceFile(const std::string &name, std::string_view
         return Reason(error);
     if (const DWORD error = FlushVolumeFolders())
         return Reason(error);
-    // What an earlier write left when the card was pulled goes now, and its
-    // removal onto the card with the rest; the new file is written whatever
-    // becomes of it.
-    if (RemoveLeftTemporaries(name))
-        (void)FlushVolumeFolders();
+    // What an earlier write left when the card was pulled goes now.
+    RemoveLeftTemporaries(name);
     return std::nullopt;
 }
