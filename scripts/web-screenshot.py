@@ -14,10 +14,6 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
 import cdp  # noqa: E402
 
-WITHOUT_FOLDER_ACCESS = """
-delete window.showDirectoryPicker;
-if (window.DataTransferItem) delete DataTransferItem.prototype.getAsFileSystemHandle;
-"""
 # The clock shows a date and time, not its first blanks.
 READY = ("window.vantrelReady.then(() => /\\d\\d:\\d\\d:\\d\\d$/.test(document.getElementById('Edit1').value))")
 # From the page's top left to the window's bottom right, with a margin.
@@ -38,7 +34,7 @@ def main(argv):
     try:
         browser.send("Emulation.setDeviceMetricsOverride",
                      {"width": 1000, "height": 700, "deviceScaleFactor": 1, "mobile": False})
-        browser.send("Page.addScriptToEvaluateOnNewDocument", {"source": WITHOUT_FOLDER_ACCESS})
+        browser.send("Page.addScriptToEvaluateOnNewDocument", {"source": cdp.WITHOUT_FOLDER_ACCESS})
         browser.navigate("file://" + page)
         browser.wait_true("the window with the date and time", READY, timeout=20)
         browser.screenshot(argv[2], clip=browser.evaluate(AREA))

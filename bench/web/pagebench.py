@@ -22,9 +22,7 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "web"))
 import cdp  # noqa: E402
 
-BEFORE_THE_PAGE = """
-delete window.showDirectoryPicker;
-if (window.DataTransferItem) delete DataTransferItem.prototype.getAsFileSystemHandle;
+BEFORE_THE_PAGE = cdp.WITHOUT_FOLDER_ACCESS + """
 (function watch() {
   const e = document.getElementById('Button3');
   if (e && e.getClientRects().length > 0) window.benchWindowShown = performance.now();

@@ -28,6 +28,13 @@ CHROMIUM_FLAGS = [
     "--window-size=1024,768",
 ]
 
+# A script run before the page that takes the File System Access API away,
+# as Firefox and Safari are without it.
+WITHOUT_FOLDER_ACCESS = """
+delete window.showDirectoryPicker;
+if (window.DataTransferItem) delete DataTransferItem.prototype.getAsFileSystemHandle;
+"""
+
 # Chromium's per-origin setting for writing a folder, for every file://
 # page: where a user who pressed "Allow" stands, or "Block".
 WRITE_ALLOWED = 1

@@ -37,14 +37,6 @@ DESIGN_CAPTION = "ZLQ-417M Vantrel Setup Ver1.0"
 LOADED_CAPTION = "Vantrel Setup Ver1.0"
 FILES = ("usercfg.txt", "Save Config.txt")
 
-# What the page is asked to do without the File System Access API, as in
-# Firefox and Safari.
-WITHOUT_FOLDER_ACCESS = """
-delete window.showDirectoryPicker;
-if (window.DataTransferItem) delete DataTransferItem.prototype.getAsFileSystemHandle;
-"""
-
-
 def js_string(text):
     return json.dumps(text)
 
@@ -370,7 +362,7 @@ def case_download_fallback(c):
     downloads = os.path.join(c.work, "downloads")
     os.mkdir(downloads)
     cdp.hand_to_browser(downloads)
-    c.start(script=WITHOUT_FOLDER_ACCESS, downloads=downloads)
+    c.start(script=cdp.WITHOUT_FOLDER_ACCESS, downloads=downloads)
     c.window_opened()
     c.wait_visible("NoFolderAccess")
     for radio in PICKED_RADIOS:
