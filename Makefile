@@ -2,6 +2,12 @@
 # Both install missing Debian packages first (as root) and build as needed:
 # make run only what building and running the program need, make test the
 # test tools too (scripts/deps.sh and its groups).
+#
+# Every target installs all it needs before it configures or builds
+# anything: it names every group that it and its prerequisites need
+# (DEPS_GROUPS +=, which its prerequisites see too) and has deps as its
+# first prerequisite, which installs them all at once. No step counts on an
+# earlier one having installed something.
 
 BUILD ?= build
 WINDOWS_BUILD ?= build-windows
@@ -10,16 +16,17 @@ WEB_PAGE = $(abspath $(WEB_BUILD))/app/vantrel-setup.html
 DIR ?= $(CURDIR)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps test-deps configure program build run test clean screenshot bench web
+.PHONY: all deps test-deps configure program build run test clean screenshot bench web fresh-check
 .PHONY: lint lint-deps lint-links lint-format lint-tidy lint-cppcheck
 
 all: program
 
+DEPS_GROUPS =
 deps:
-	@sh scripts/deps.sh
+	@sh scripts/deps.sh $(DEPS_GROUPS)
 
-test-deps:
-	@sh scripts/deps.sh test
+test-deps: DEPS_GROUPS += test
+test-deps: deps
 
 # Configured first without the tests, so that building the program needs
 # neither GoogleTest nor any other test tool; make build turns them on in
@@ -37,7 +44,8 @@ program: deps configure
 	cmake --build $(BUILD) -j $(JOBS) --target vantrel-setup
 
 # Everything, the tests included.
-build: test-deps configure
+build: DEPS_GROUPS += test
+build: deps configure
 	grep -q '^BUILD_TESTING:BOOL=ON$$' $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DBUILD_TESTING=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
@@ -52,8 +60,8 @@ run: program
 # windows builds it before, and the web page's in Chromium (label web), so
 # make web builds the page, which the Windows zip and the packages carry too;
 # first, since the install check of the sanitizer run installs it as well.
-test: build
-	@sh scripts/deps.sh browser
+test: DEPS_GROUPS += test web browser fuzz package
+test: deps build
 	$(MAKE) --no-print-directory web
 	$(MAKE) --no-print-directory test-sanitize
 	$(MAKE) --no-print-directory fuzz-smoke
@@ -69,8 +77,8 @@ clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(LINT_BUILD) $(PKG_BUILD) $(WINDOWS_BUILD) $(WEB_BUILD)
 
 # The README's pictures of the window, at 100 % and at 200 %.
-screenshot: build
-	@sh scripts/deps.sh screenshot
+screenshot: DEPS_GROUPS += test screenshot
+screenshot: deps build
 	scripts/screenshot.sh "$(abspath $(BUILD))/app/vantrel-setup" docs/window.png
 	scripts/screenshot.sh "$(abspath $(BUILD))/app/vantrel-setup" docs/window@2x.png 2
 
@@ -84,8 +92,8 @@ screenshot: build
 # never fails on them. Both are configured again: the bench programs are
 # off by default, and the probe needs the XCB headers deps.sh may just have
 # installed.
-bench: configure $(WINDOWS_BUILD)/CMakeCache.txt web
-	@sh scripts/deps.sh bench browser
+bench: DEPS_GROUPS += test bench browser web
+bench: deps configure $(WINDOWS_BUILD)/CMakeCache.txt web
 	cmake -S . -B $(BUILD) -DVANTREL_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS) --target vantrel-setup bench-minimal bench-form bench-probe
 	cmake -S . -B $(WINDOWS_BUILD) -DVANTREL_BENCH=ON
@@ -101,10 +109,11 @@ LINT_BUILD ?= build-lint
 LINT_DIRS = $(wildcard settings app tests fuzz bench)
 LINT_SOURCES = $(shell find $(LINT_DIRS) -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
 
-lint: lint-links lint-format lint-tidy lint-cppcheck
+lint: DEPS_GROUPS += lint web
+lint: deps lint-links lint-format lint-tidy lint-cppcheck
 
-lint-deps:
-	@sh scripts/deps.sh lint
+lint-deps: DEPS_GROUPS += lint
+lint-deps: deps
 
 # Every relative link of the README and docs/ names a file that exists.
 lint-links:
@@ -135,6 +144,7 @@ LINT_WEB_FLAGS = --target=wasm32-unknown-emscripten -std=c++20 -fexceptions -D__
 	-D_LIBCPP_ABI_VERSION=2 -nostdinc++ --sysroot=$(EMSCRIPTEN_SYSROOT) -isystem $(EMSCRIPTEN_SYSROOT)/include/c++/v1 \
 	-isystem $(EMSCRIPTEN_SYSROOT)/include/compat -isystem $(EMSCRIPTEN_SYSROOT)/include \
 	-Iapp -Iapp/web -Isettings
+lint-tidy: DEPS_GROUPS += web
 lint-tidy: lint-deps
 	CC=clang CXX=clang++ cmake -S . -B $(LINT_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVANTREL_FUZZ=ON -DVANTREL_BENCH=ON \
 		-DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DCMAKE_GLOBAL_AUTOGEN_TARGET=ON
@@ -143,7 +153,6 @@ lint-tidy: lint-deps
 		xargs -P $(JOBS) -n 1 clang-tidy -p $(LINT_BUILD) --quiet
 	printf '%s\n' $(LINT_WINDOWS_APP_SOURCES) | \
 		xargs -P $(JOBS) -I '{}' clang-tidy --quiet '{}' -- $(LINT_WINDOWS_FLAGS)
-	@sh scripts/deps.sh web
 	printf '%s\n' $(LINT_WEB_SOURCES) app/Project1.cpp | \
 		xargs -P $(JOBS) -I '{}' clang-tidy --quiet '{}' -- $(LINT_WEB_FLAGS)
 
@@ -190,8 +199,8 @@ FUZZER = $(FUZZ_BUILD)/fuzz/savedselections_fuzz
 FUZZ_FLAGS = -max_len=4096 -artifact_prefix=$(abspath $(FUZZ_BUILD))/
 .PHONY: fuzz fuzz-smoke fuzz-deps fuzz-build
 
-fuzz-deps:
-	@sh scripts/deps.sh fuzz
+fuzz-deps: DEPS_GROUPS += fuzz
+fuzz-deps: deps
 
 $(FUZZ_BUILD)/CMakeCache.txt: | fuzz-deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -242,28 +251,30 @@ windows: test-deps $(WINDOWS_BUILD)/CMakeCache.txt
 # The Windows program's end-to-end cases alone (tests/windows/e2e.sh, the
 # tests labelled windows in BUILD): under Wine, each in its own Xvfb,
 # driven with xdotool. make test runs them with the rest.
-windows-e2e: build windows
+windows-e2e: DEPS_GROUPS += test
+windows-e2e: deps build windows
 	ctest --test-dir $(BUILD) -L windows --output-on-failure -j $(JOBS)
 
 # What Windows users download: the program, the web page, LICENSE and README.txt in
 # build-windows/vantrel-setup-VERSION-windows-x64.zip (packaging/windows/);
 # make test checks it (tests/install/windows-package.sh).
 .PHONY: windows-package windows-package-check
-windows-package: windows web
+windows-package: DEPS_GROUPS += test web
+windows-package: deps windows web
 	cmake --build $(WINDOWS_BUILD) --target windows-package
 windows-package-check: windows-package
 	sh tests/install/windows-package.sh $(WINDOWS_BUILD)
 
 # The README's picture of the web page, in headless Chromium: docs/web.png.
 .PHONY: web-screenshot
-web-screenshot: web
-	@sh scripts/deps.sh browser
+web-screenshot: DEPS_GROUPS += web browser
+web-screenshot: deps web
 	/usr/bin/python3 -I -B scripts/web-screenshot.py $(WEB_PAGE) docs/web.png
 
 # The README's pictures of the Windows program, under Wine at 96 and 192 DPI.
 .PHONY: windows-screenshot
-windows-screenshot: windows
-	@sh scripts/deps.sh screenshot
+windows-screenshot: DEPS_GROUPS += test screenshot
+windows-screenshot: deps windows
 	scripts/screenshot.sh "$(abspath $(WINDOWS_BUILD))/app/vantrel-setup.exe" docs/windows.png
 	scripts/screenshot.sh "$(abspath $(WINDOWS_BUILD))/app/vantrel-setup.exe" docs/windows@2x.png 2
 
@@ -274,8 +285,8 @@ PKG_BUILD ?= build-pkg
 .PHONY: package package-check install-check
 
 package: export DEB_BUILD_MAINT_OPTIONS = hardening=+all
-package: web
-	@sh scripts/deps.sh package
+package: DEPS_GROUPS += package web
+package: deps web
 	CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
 	LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
 		cmake -S . -B $(PKG_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF \
@@ -284,12 +295,14 @@ package: web
 	cd $(PKG_BUILD) && cpack -G DEB
 
 # make test's check of the package: lintian, failing on any error or warning.
-package-check: package
+package-check: DEPS_GROUPS += package web
+package-check: deps package
 	lintian --fail-on error,warning $(PKG_BUILD)/vantrel-setup_*.deb
 
 # Installs the test build into a scratch folder and checks what lands there
 # (make test runs the same check as the ctest test install_layout).
-install-check: build web
+install-check: DEPS_GROUPS += test web
+install-check: deps build web
 	sh tests/install/check.sh $(BUILD)
 
 # ---- The web page: `make web` ------------------------------------------------
@@ -303,11 +316,10 @@ WEB_ENV = EMSDK_PYTHON=/usr/bin/python3 NODE_PATH=/usr/share/nodejs
 .PHONY: web
 
 $(WEB_BUILD)/CMakeCache.txt: | deps
-	@sh scripts/deps.sh web
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=OFF
 
-web: $(WEB_BUILD)/CMakeCache.txt
-	@sh scripts/deps.sh web
+web: DEPS_GROUPS += web
+web: deps $(WEB_BUILD)/CMakeCache.txt
 	$(WEB_ENV) cmake --build $(WEB_BUILD) --target vantrel-setup -j $(JOBS)
 	@size=$$(stat -c %s $(WEB_BUILD)/app/vantrel-setup.html); echo "vantrel-setup.html: $$size bytes"; \
 		[ "$$size" -le 524288 ] || { echo "vantrel-setup.html is larger than 512 KiB" >&2; exit 1; }
@@ -315,6 +327,15 @@ web: $(WEB_BUILD)/CMakeCache.txt
 # ---- The web page's tests: `make web-test`, part of `make test` -------------
 # The page's cases in Debian's headless Chromium (tests/web, label web).
 .PHONY: web-test
-web-test: build web
-	@sh scripts/deps.sh browser
+web-test: DEPS_GROUPS += test web browser
+web-test: deps build web
 	ctest --test-dir $(BUILD) -L web --output-on-failure -j $(JOBS)
+
+# ---- A fresh machine: `make fresh-check` --------------------------------------
+# make program and make test as root in a Debian 12 tree that has only make
+# and git, unpacked afresh from an archive kept in /var/cache/vantrel-fresh
+# (scripts/fresh-check.sh): each step's time and the packages it installed,
+# the whole log kept there too.
+fresh-check: DEPS_GROUPS += fresh
+fresh-check: deps
+	bash scripts/fresh-check.sh

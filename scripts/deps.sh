@@ -57,6 +57,7 @@ test="$test imagemagick"
 # for make web, and chromium to open the page headless.
 # browser: Debian's Chromium, driven headless over the DevTools protocol by
 # the web page's cases and make bench (python3-websocket).
+# fresh: debootstrap, which makes the Debian tree of make fresh-check.
 for group in "$@"; do
     case $group in
     test) packages="$packages $test" ;;
@@ -68,8 +69,9 @@ for group in "$@"; do
     pictures) packages="$packages librsvg2-bin icoutils icnsutils" ;;
     web) packages="$packages emscripten chromium" ;;
     browser) packages="$packages chromium python3-websocket" ;;
+    fresh) packages="$packages debootstrap" ;;
     *)
-        echo "Unknown package group: $group (known: test, lint, fuzz, screenshot, bench, package, pictures, web, browser)" >&2
+        echo "Unknown package group: $group (known: test, lint, fuzz, screenshot, bench, package, pictures, web, browser, fresh)" >&2
         exit 2
         ;;
     esac

@@ -13,8 +13,6 @@ import signal
 import subprocess
 import time
 
-import websocket
-
 CHROMIUM_FLAGS = [
     "--headless",
     "--no-sandbox",
@@ -131,6 +129,11 @@ class Browser:
             return lines if len(lines) >= 2 and lines[1] else None
 
         port, path = wait_for("Chromium's DevToolsActivePort", read_port, timeout=30)[:2]
+        # Imported here, where a browser is driven: listing the cases
+        # (web.py --list, which CMake runs) needs no python3-websocket.
+        import websocket
+
+        self.timeout_error = websocket.WebSocketTimeoutException
         self.socket = websocket.create_connection(f"ws://127.0.0.1:{port}{path}", timeout=10,
                                                   suppress_origin=True)
         targets = self.send("Target.getTargets", session=False)["targetInfos"]
@@ -146,7 +149,7 @@ class Browser:
         self.socket.settimeout(max(0.01, deadline - time.monotonic()))
         try:
             message = json.loads(self.socket.recv())
-        except websocket.WebSocketTimeoutException:
+        except self.timeout_error:
             return None
         method = message.get("method")
         if method == "Runtime.consoleAPICalled":
