@@ -1,25 +1,23 @@
 #!/bin/bash
 # Prints the path of a user-mode Linux kernel that mounts exFAT, building it
-# first where this machine has none for the current configuration: Debian's
-# user-mode Linux configuration without what it builds as modules (this
-# kernel loads none, and built in they would double the build), with
-# uml-exfat.config on top, from Debian's linux-source-6.1. The kernel is kept in a cache outside the work tree, under
-# a key made from everything it is built from, so it is built once per machine
-# and again only when that changes. Exits 77 where it cannot be built.
+# first where this machine has none for the current configuration: UML's
+# smallest configuration (allnoconfig) with only what the exFAT card cases
+# use on top (uml-exfat.config), from Debian's linux-source-6.1. The kernel
+# is kept in a cache outside the work tree, under a key made from everything
+# it is built from, so it is built once per machine and again only when that
+# changes. Exits 77 where it cannot be built.
 # Usage: uml-kernel.sh
 set -euo pipefail
 
 here=$(dirname "$(realpath "$0")")
 fragment=$here/uml-exfat.config
 tarball=/usr/src/linux-source-6.1.tar.xz
-base=/usr/share/doc/user-mode-linux/config.gz
 
 skip() {
     echo "SKIP: cannot build the exFAT user-mode Linux kernel: $*" >&2
     exit 77
 }
 [ -r "$tarball" ] || skip "no $tarball (scripts/deps.sh installs linux-source-6.1)"
-[ -r "$base" ] || skip "no $base (user-mode-linux)"
 for tool in make gcc flex bison bc xz perl flock; do
     command -v "$tool" >/dev/null || skip "no $tool (scripts/deps.sh)"
 done
@@ -31,7 +29,6 @@ else
 fi
 key=$({
     cat "$0" "$fragment"
-    zcat "$base"
     dpkg-query -W -f='${Version}' linux-source-6.1
 } | sha256sum | cut -c1-16)
 kernel=$cache/$key/linux
@@ -46,7 +43,7 @@ flock 9
 # A build cut short goes on where it stopped.
 build=$cache/$key.build
 src=$build/linux-source-6.1
-echo "Building user-mode Linux with exFAT in $build, once per machine (about 15 minutes on two cores)" >&2
+echo "Building user-mode Linux with exFAT in $build, once per machine (a few minutes on two cores)" >&2
 start=$(date +%s)
 if [ ! -f "$build/unpacked" ]; then
     rm -rf "$build"
@@ -54,25 +51,12 @@ if [ ! -f "$build/unpacked" ]; then
     tar -xJf "$tarball" -C "$build"
     touch "$build/unpacked"
 fi
-# Debian's settings, those of its modules turned off and the fragment's put
-# in their place ("=n" written as Kconfig writes it); olddefconfig settles
-# what depends on them.
-zcat "$base" >"$build/base.config"
-{
-    sed -n 's/^\(CONFIG_[A-Z0-9_]*\)=m$/\1=n/p' "$build/base.config"
-    grep '^CONFIG_' "$fragment"
-} | sed 's/^\(CONFIG_[A-Z0-9_]*\)=n$/# \1 is not set/' >"$build/overlay.config"
-awk 'NR == FNR { sub(/^# /, ""); sub(/[= ].*/, ""); set[$0] = 1; next }
-     { name = $0; sub(/^# /, "", name); sub(/[= ].*/, "", name) }
-     !(name in set)' "$build/overlay.config" "$build/base.config" >"$src/.config"
-awk '{ name = $0; sub(/^# /, "", name); sub(/[= ].*/, "", name); last[name] = $0 }
-     END { for (name in last) print last[name] }' "$build/overlay.config" >>"$src/.config"
-make -C "$src" ARCH=um olddefconfig >"$build/config.log"
+# Every setting off but those the fragment turns on, and what they need.
+make -C "$src" ARCH=um KCONFIG_ALLCONFIG="$fragment" allnoconfig >"$build/config.log"
 # Kconfig drops a setting whose dependencies are not met without a word; the
 # cases need every one.
 while IFS= read -r line; do
     case $line in
-    CONFIG_*=n) ! grep -q "^${line%=n}=" "$src/.config" ;;
     CONFIG_*) grep -qxF "$line" "$src/.config" ;;
     *) continue ;;
     esac || {
