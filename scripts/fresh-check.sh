@@ -116,12 +116,14 @@ fi
 # ---- One run ----------------------------------------------------------------
 root=$(mktemp -d "$runs/run.XXXXXX")
 chmod 755 "$root"
+step="unpacking the base tree"
 step_pid=
 finish() {
     local status=$?
     trap - EXIT INT TERM
     [ -z "$step_pid" ] || kill -TERM "$step_pid" 2>/dev/null || true
     release "$root" || status=1
+    [ "$status" -eq 0 ] || say "fresh-check: FAILED at step $step (status $status); log: $log"
     exit "$status"
 }
 trap finish EXIT
@@ -140,6 +142,7 @@ for f in /etc/apt/apt.conf.d/*; do
     ! grep -q '^Acquire::' "$f" 2>/dev/null || cp -a "$f" "$root/etc/apt/apt.conf.d/"
 done
 cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+step="binding /proc, /sys, /dev, /dev/pts, /dev/shm"
 # What the suite reaches of the machine: processes, devices (/dev/fuse, the
 # loop devices), pseudo-terminals and shared memory; /run as a machine
 # starts it, empty.
@@ -147,8 +150,10 @@ for dir in proc sys dev dev/pts dev/shm; do
     mkdir -p "$root/$dir"
     mount --bind "/$dir" "$root/$dir"
 done
+mkdir -p "$root/run"
 mount -t tmpfs -o mode=755 run "$root/run"
 
+step="git clone"
 git clone -q --no-checkout "$repo" "$root/root/vantrel-setup" >>"$log" 2>&1
 git -C "$root/root/vantrel-setup" checkout -q --detach "$commit"
 
@@ -156,13 +161,14 @@ git -C "$root/root/vantrel-setup" checkout -q --detach "$commit"
 packages() { chroot "$root" dpkg-query -W -f='${db:Status-Status}\n' | grep -c '^installed$'; }
 say "fresh-check: commit $commit in $root ($(packages) packages); log: $log"
 total=$SECONDS
-for step in "${steps[@]}"; do
+for target in "${steps[@]}"; do
+    step="make $target"
     before=$(packages)
     start=$SECONDS
-    echo "==== make $step" >>"$log"
+    echo "==== $step" >>"$log"
     chroot "$root" /usr/bin/env -i HOME=/root USER=root LOGNAME=root LANG=C.UTF-8 TERM=dumb \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        make -C /root/vantrel-setup "$step" >>"$log" 2>&1 </dev/null &
+        make -C /root/vantrel-setup "$target" >>"$log" 2>&1 </dev/null &
     step_pid=$!
     status=0
     wait "$step_pid" || status=$?
@@ -171,9 +177,10 @@ for step in "${steps[@]}"; do
     installed=$(($(packages) - before))
     if [ "$status" -ne 0 ]; then
         tail -n 40 "$log" >&2
-        say "fresh-check: FAILED at step make $step (status $status) after $took s, $installed packages installed; log: $log"
-        exit 1
+        say "fresh-check: $step: $took s, $installed packages installed"
+        exit "$status"
     fi
-    say "fresh-check: make $step: $took s, $installed packages installed"
+    say "fresh-check: $step: $took s, $installed packages installed"
 done
+step=
 say "fresh-check: passed in $((SECONDS - total)) s; log: $log"
