@@ -80,11 +80,19 @@ release() {
     rm -rf --one-file-system "$dir"
 }
 
-# What a run that was killed left behind goes first.
+# Each tree has a lock (TREE.lock) that its run holds while it goes on (file
+# descriptor 7 for the base tree, 8 for a run's), closed for what runs in
+# the tree, so that a process left there holds no lock. What a run that was
+# killed left behind goes first; a tree whose lock is held belongs to a run
+# going on beside this one.
 for old in "$runs"/*; do
     [ -d "$old" ] || continue
-    say "fresh-check: releasing $old, left by an earlier run"
-    release "$old" || exit 1
+    (
+        flock -n 9 || exit 0
+        say "fresh-check: releasing $old, left by an earlier run"
+        release "$old"
+        rm -f "$old.lock"
+    ) 9>"$old.lock" || exit 1
 done
 
 # ---- The base tree ----------------------------------------------------------
@@ -97,9 +105,11 @@ archive=$cache/base-$suite-$key.tar.gz
 if [ ! -f "$archive" ]; then
     say "fresh-check: making the base tree ($suite minbase with $include) into $archive"
     base=$runs/base
+    exec 7>"$base.lock"
+    flock -n 7 || { echo "fresh-check: another run is making the base tree" >&2; exit 1; }
     mkdir -p "$base"
     start=$SECONDS
-    if ! debootstrap --variant=minbase --include="$include" "$suite" "$base" "$mirror" >>"$log" 2>&1; then
+    if ! debootstrap --variant=minbase --include="$include" "$suite" "$base" "$mirror" >>"$log" 2>&1 7>&-; then
         tail -n 20 "$log" >&2
         release "$base" || true
         say "fresh-check: FAILED at step debootstrap; log: $log"
@@ -110,11 +120,14 @@ if [ ! -f "$archive" ]; then
     tar -C "$base" -czf "$archive.new" .
     mv "$archive.new" "$archive"
     release "$base"
+    rm -f "$base.lock"
     say "fresh-check: base tree made in $((SECONDS - start)) s"
 fi
 
 # ---- One run ----------------------------------------------------------------
 root=$(mktemp -d "$runs/run.XXXXXX")
+exec 8>"$root.lock"
+flock -n 8
 chmod 755 "$root"
 step="unpacking the base tree"
 step_pid=
@@ -122,7 +135,7 @@ finish() {
     local status=$?
     trap - EXIT INT TERM
     [ -z "$step_pid" ] || kill -TERM "$step_pid" 2>/dev/null || true
-    release "$root" || status=1
+    release "$root" && rm -f "$root.lock" || status=1
     [ "$status" -eq 0 ] || say "fresh-check: FAILED at step $step (status $status); log: $log"
     exit "$status"
 }
@@ -168,7 +181,7 @@ for target in "${steps[@]}"; do
     echo "==== $step" >>"$log"
     chroot "$root" /usr/bin/env -i HOME=/root USER=root LOGNAME=root LANG=C.UTF-8 TERM=dumb \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        make -C /root/vantrel-setup "$target" >>"$log" 2>&1 </dev/null &
+        make -C /root/vantrel-setup "$target" >>"$log" 2>&1 </dev/null 7>&- 8>&- &
     step_pid=$!
     status=0
     wait "$step_pid" || status=$?
