@@ -87,6 +87,7 @@ release() {
 # going on beside this one.
 for old in "$runs"/*; do
     [ -d "$old" ] || continue
+    # shellcheck disable=SC2094 # the lock file is only locked, then removed
     (
         flock -n 9 || exit 0
         say "fresh-check: releasing $old, left by an earlier run"
