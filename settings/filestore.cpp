@@ -89,7 +89,7 @@ std::string ComposeWriteFailures(const std::optional<WriteFailure> &deviceConfig
     // What to do, once for each kind met.
     std::vector<FailureKind> advised;
     for (const auto *failure : failures) {
-        if (!*failure || std::ranges::find(advised, (*failure)->kind) != advised.end())
+        if (!*failure || std::find(advised.begin(), advised.end(), (*failure)->kind) != advised.end())
             continue;
         advised.push_back((*failure)->kind);
         if (const std::string_view advice = AdviceFor((*failure)->kind); !advice.empty())
