@@ -279,6 +279,9 @@ BOXES = {
     "read-only usercfg.txt": "Cannot write usercfg.txt: the file is read-only.\n"
             "usercfg.txt was left as it was: the camera keeps its old settings. Save Config.txt was written.\n"
             "The file is read-only: make it writable, then press the button again.",
+    "removed": "Cannot write usercfg.txt: the card or its folder was removed.\n"
+            "Cannot write Save Config.txt: the card or its folder was removed.\n" + NEITHER + "\n"
+            "Put the card back in and open it in the utility again, then press the button again.",
     "refused": "Cannot write usercfg.txt: the browser was not allowed to write to the card.\n"
             "Cannot write Save Config.txt: the browser was not allowed to write to the card.\n" + NEITHER + "\n"
             "Let the browser save changes to the card when it asks, then press the button again.",
@@ -314,6 +317,20 @@ def case_full_card(c):
     c.check(c.snapshot() == before, f"the card changed: {c.listing()}")
     c.click("ErrorBoxOK")
     c.window_opened()
+
+
+def case_card_removed(c):
+    # The card pulled while the window is open: its folder is gone, and the
+    # box says to put it back.
+    c.make_dcim()
+    c.open_card()
+    c.window_opened()
+    shutil.rmtree(c.card)
+    c.click("Button1")
+    c.wait_visible("ErrorBox", timeout=15)
+    text = c.error_text()
+    c.check(text == BOXES["removed"], f"error box {text!r}")
+    c.check(c.is_visible("Form1"), "the window is not kept after the card went")
 
 
 def case_read_only_usercfg(c):
@@ -579,6 +596,7 @@ CASES = {
     "default": case_default,
     "exit": case_exit,
     "full-card": case_full_card,
+    "card-removed": case_card_removed,
     "read-only-usercfg": case_read_only_usercfg,
     "no-permission": case_no_permission,
     "permission-refused": case_permission_refused,
