@@ -45,7 +45,9 @@ public:
     [[nodiscard]] static EFOpenError CannotOpen(const std::string &fileName);
 };
 
-// One or more files that could not be written.
+// One or more files that could not be written. Its message is the error
+// box's whole text (see ComposeWriteFailures in filestore.h): each failed
+// file and why, what became of each file, and what to do.
 class EFWriteError : public Exception
 {
 public:

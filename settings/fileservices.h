@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "writefailures.h"
+
 // The operating system's file calls the utility uses, on bare names in the
 // working folder. Each platform has its own implementation (posix/, windows/);
 // names and reasons are UTF-8 on both.
@@ -52,10 +54,16 @@ using TakeBytes = std::function<bool(std::string_view bytes)>;
 // file makes fail is tried again for about two seconds in all, and then
 // fails with HeldOpenReason. A read-only file, a folder or a symbolic link
 // (on Windows any reparse point) of that name is never replaced. Returns
-// the system's reason for a failure without a closing period ("No space
-// left on device", "There is not enough space on the disk"), nothing on
-// success.
-[[nodiscard]] std::optional<std::string> ReplaceFile(const std::string &name, std::string_view content);
+// nothing on success, else why it failed (see ReplaceFailure).
+struct ReplaceFailure
+{
+    // The system's reason without a closing period ("No space left on
+    // device", "There is not enough space on the disk").
+    std::string reason;
+    FailureKind kind = FailureKind::Other;
+    FileLeft left = FileLeft::AsItWas;
+};
+[[nodiscard]] std::optional<ReplaceFailure> ReplaceFile(const std::string &name, std::string_view content);
 
 // For the platforms' ReplaceFile: the temporary file's name, the same on
 // both. Makes a new file beside name (same folder, so the rename cannot
@@ -89,8 +97,7 @@ inline constexpr const char *NeitherKeptReason =
 
 // Why ReplaceFile failed on Windows when another program held the file
 // open for longer than the utility waits.
-inline constexpr const char *HeldOpenReason =
-    "it is open in another program; close that program and press the button again";
+inline constexpr const char *HeldOpenReason = "it is open in another program";
 
 // The comparison of a new file, as read back from the storage, with what was
 // written to it. Tests set a filter that changes the bytes read, standing

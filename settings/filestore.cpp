@@ -4,7 +4,10 @@
 #include "errors.h"
 #include "fileservices.h"
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -43,9 +46,56 @@ std::string WriteFailure::Message() const
 
 std::optional<WriteFailure> WriteWholeFile(const std::string &fileName, std::string_view content)
 {
-    if (std::optional<std::string> reason = ReplaceFile(fileName, content))
-        return WriteFailure{fileName, std::move(*reason)};
+    if (std::optional<ReplaceFailure> failure = ReplaceFile(fileName, content))
+        return WriteFailure{fileName, std::move(failure->reason), failure->kind, failure->left};
     return std::nullopt;
+}
+
+std::string ComposeWriteFailures(const std::optional<WriteFailure> &deviceConfiguration,
+                                 const std::optional<WriteFailure> &savedSelections)
+{
+    const std::optional<WriteFailure> *const failures[] = {&deviceConfiguration, &savedSelections};
+    const char *const names[] = {DeviceConfigurationFileName, SavedSelectionsFileName};
+    std::string text;
+    for (const auto *failure : failures)
+        if (*failure)
+            text += (*failure)->Message() + ".\n";
+
+    // What became of each file. The camera reads only usercfg.txt.
+    const auto keptAsItWas = [](const std::optional<WriteFailure> &failure) {
+        return failure && failure->left == FileLeft::AsItWas;
+    };
+    if (keptAsItWas(deviceConfiguration) && keptAsItWas(savedSelections)) {
+        text += "Neither file was changed: the camera keeps its old settings.";
+    } else {
+        for (std::size_t i = 0; i < std::size(names); ++i) {
+            const std::optional<WriteFailure> &failure = *failures[i];
+            if (i > 0)
+                text += ' ';
+            text += names[i];
+            if (!failure)
+                text += " was written.";
+            else if (failure->left == FileLeft::New)
+                text += " was written, but may not be on the card in full.";
+            else if (failure->left == FileLeft::Damaged)
+                text += " may be damaged on the card.";
+            else if (i == 0)
+                text += " was left as it was: the camera keeps its old settings.";
+            else
+                text += " was left as it was.";
+        }
+    }
+
+    // What to do, once for each kind met.
+    std::vector<FailureKind> advised;
+    for (const auto *failure : failures) {
+        if (!*failure || std::find(advised.begin(), advised.end(), (*failure)->kind) != advised.end())
+            continue;
+        advised.push_back((*failure)->kind);
+        if (const std::string_view advice = AdviceFor((*failure)->kind); !advice.empty())
+            text.append("\n").append(advice);
+    }
+    return text;
 }
 
 std::optional<WriteFailure> WriteSavedSelections(const Selection &selection)
@@ -55,20 +105,11 @@ std::optional<WriteFailure> WriteSavedSelections(const Selection &selection)
 
 void WriteConfigurationFiles(const Selection &selection, const LocalDateTime &dateTime)
 {
-    const std::optional<WriteFailure> failures[] = {
-        WriteWholeFile(DeviceConfigurationFileName, ComposeDeviceConfiguration(selection, dateTime)),
-        WriteSavedSelections(selection),
-    };
-    std::string message;
-    for (const auto &failure : failures) {
-        if (!failure)
-            continue;
-        if (!message.empty())
-            message += ".\n"; // the error box ends the last one
-        message += failure->Message();
-    }
-    if (!message.empty())
-        throw EFWriteError(message);
+    const std::optional<WriteFailure> deviceConfiguration =
+        WriteWholeFile(DeviceConfigurationFileName, ComposeDeviceConfiguration(selection, dateTime));
+    const std::optional<WriteFailure> savedSelections = WriteSavedSelections(selection);
+    if (deviceConfiguration || savedSelections)
+        throw EFWriteError(ComposeWriteFailures(deviceConfiguration, savedSelections));
 }
 
 void CompleteInterruptedWrites()

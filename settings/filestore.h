@@ -2,6 +2,7 @@
 
 #include "localdatetime.h"
 #include "settingstable.h"
+#include "writefailures.h"
 
 #include <optional>
 #include <string>
@@ -17,10 +18,20 @@ struct WriteFailure
 {
     std::string fileName; // as the caller named it
     std::string reason;   // the system's words, e.g. "Permission denied"
+    FailureKind kind = FailureKind::Other;
+    FileLeft left = FileLeft::AsItWas;
 
     // "Cannot write NAME: REASON".
     [[nodiscard]] std::string Message() const;
 };
+
+// The error box's text for a write of both files (usercfg.txt, then "Save
+// Config.txt") in which at least one failed: a line for each failed file
+// (its Message() and "."), a line of what became of each file, and one
+// sentence of what to do for each kind of failure met (AdviceFor), none for
+// a reason without advice. Ends with ".".
+[[nodiscard]] std::string ComposeWriteFailures(const std::optional<WriteFailure> &deviceConfiguration,
+                                               const std::optional<WriteFailure> &savedSelections);
 
 // Replaces the file of that name in the working folder with content, whole
 // and durably (see ReplaceFile): the old file stays as it was unless the new
@@ -32,8 +43,8 @@ struct WriteFailure
 [[nodiscard]] std::optional<WriteFailure> WriteSavedSelections(const Selection &selection);
 
 // Writes usercfg.txt for selection and dateTime, then "Save Config.txt",
-// attempting both whatever happens to the first. Throws EFWriteError naming
-// every file that could not be written and why.
+// attempting both whatever happens to the first. Throws EFWriteError with
+// ComposeWriteFailures' text when either could not be written.
 void WriteConfigurationFiles(const Selection &selection, const LocalDateTime &dateTime);
 
 // Completes a write that a pull of the card cut short after its new file

@@ -21,13 +21,15 @@ namespace {
 constexpr int NotKept = -1;
 constexpr int NeitherKept = -2;
 
-std::string Reason(int error)
+// Why a write failed, and what it left of the file where the failure did
+// not undo the new content itself.
+ReplaceFailure Failure(int error, FileLeft left = FileLeft::AsItWas)
 {
     if (error == NotKept)
-        return NotKeptReason;
+        return {NotKeptReason, FailureKind::NotKept, left};
     if (error == NeitherKept)
-        return NeitherKeptReason;
-    return std::strerror(error);
+        return {NeitherKeptReason, FailureKind::NotKept, FileLeft::Damaged};
+    return {std::strerror(error), KindOfPosixError(error), left};
 }
 
 // A file descriptor, closed when it goes out of scope unless closed before.
@@ -113,19 +115,30 @@ private:
     bool renamed_ = false;
 };
 
-// Why name must not be replaced, or 0. A symbolic link is refused rather
-// than followed, so nothing outside the folder is ever written; a file whose
-// owner may not write it counts as read-only even for root, who could.
-int RefusalFor(const std::string &name)
+// Why name must not be replaced, or nothing. A symbolic link is refused
+// rather than followed, so nothing outside the folder is ever written; a
+// file whose owner may not write it counts as read-only even for root, who
+// could.
+std::optional<ReplaceFailure> RefusalFor(const std::string &name)
 {
     struct stat status = {};
     if (::lstat(name.c_str(), &status) != 0)
-        return errno == ENOENT ? 0 : errno;
+        return errno == ENOENT ? std::nullopt : std::optional(Failure(errno));
     if (S_ISDIR(status.st_mode))
-        return EISDIR;
-    if (S_ISLNK(status.st_mode) || (status.st_mode & S_IWUSR) == 0)
-        return EACCES;
-    return ::access(name.c_str(), W_OK) == 0 ? 0 : errno;
+        return Failure(EISDIR);
+    if (S_ISLNK(status.st_mode))
+        return ReplaceFailure{std::strerror(EACCES), FailureKind::NotAFile};
+    if ((status.st_mode & S_IWUSR) == 0)
+        return ReplaceFailure{std::strerror(EACCES), FailureKind::ReadOnlyFile};
+    if (::access(name.c_str(), W_OK) == 0)
+        return std::nullopt;
+    // Another's file that we may not write is read-only to us; a read-only
+    // file system is the card's lock.
+    const int error = errno;
+    ReplaceFailure refusal = Failure(error);
+    if (error == EACCES)
+        refusal.kind = FailureKind::ReadOnlyFile;
+    return refusal;
 }
 
 // Writes every byte: a short write is continued where it stopped.
@@ -372,13 +385,13 @@ bool ReadFileBytes(const std::string &name, const TakeBytes &take)
     return got >= 0;
 }
 
-std::optional<std::string> ReplaceFile(const std::string &name, std::string_view content)
+std::optional<ReplaceFailure> ReplaceFile(const std::string &name, std::string_view content)
 {
     // Checked before anything is created. Should a link or folder of that
     // name appear after the check, the rename replaces the entry itself or
     // fails: it never writes through a link.
-    if (const int refusal = RefusalFor(name))
-        return Reason(refusal);
+    if (std::optional<ReplaceFailure> refusal = RefusalFor(name))
+        return refusal;
 
     // The old file is held until the new one is on the storage. On FAT
     // (Linux's vfat) the clusters of a replaced file are freed in the
@@ -389,7 +402,7 @@ std::optional<std::string> ReplaceFile(const std::string &name, std::string_view
     // after that entry is on the card. O_PATH needs no read permission.
     Descriptor old(::open(name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     if (!old.IsOpen() && errno != ENOENT)
-        return Reason(errno);
+        return Failure(errno);
 
     // On exFAT a file of the new size is overwritten in place, so that no
     // folder entry is written (see fileservices.h). Its entry's time stamp
@@ -397,25 +410,27 @@ std::optional<std::string> ReplaceFile(const std::string &name, std::string_view
     // driver left on the card before the window is gone.
     if (Descriptor same(OpenForOverwrite(name, old, content.size())); same.IsOpen()) {
         if (const int error = OverwriteInPlace(same.Get(), name, content))
-            return Reason(error);
+            return Failure(error);
+        // The new bytes are in place and read back; from here a failure can
+        // only be reported.
         if (const int error = same.Close())
-            return Reason(error);
+            return Failure(error, FileLeft::New);
         if (const int error = SyncWorkingFolder())
-            return Reason(error);
+            return Failure(error, FileLeft::New);
         RemoveLeftTemporaries(name);
         return std::nullopt;
     }
 
     TemporaryFile file;
     if (const int error = file.Create(name))
-        return Reason(error);
+        return Failure(error);
     if (const int error = WriteKept(file, content))
-        return Reason(error);
+        return Failure(error);
     if (const int error = file.RenameOver(name))
-        return Reason(error);
+        return Failure(error);
     // The new file is in place; from here a failure can only be reported.
     if (const int error = PutRenameOnStorage(file, old))
-        return Reason(error);
+        return Failure(error, FileLeft::New);
     // What an earlier write left when the card was pulled goes now.
     RemoveLeftTemporaries(name);
     return std::nullopt;

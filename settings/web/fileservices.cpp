@@ -31,38 +31,17 @@ private:
     char *bytes_;
 };
 
-// The desktop's words (Linux's strerror) for the browser's errors, by the
-// DOMException's name; another error is named by the browser's own message.
-// The folder handle's errors come from Chromium's file system backend: a
-// full card is a quota error, a file it may not replace a modification
-// error, a permission refused or withdrawn NotAllowedError, a folder gone
-// (the card pulled) NotFoundError.
-std::string ReasonFor(std::string_view name, std::string_view message)
+// Why a browser's file call failed, by the DOMException's name, in the
+// words of writefailures.h; another error is named by the browser's own
+// message. Chromium tells a read-only file from a card it may not write
+// only in its message.
+ReplaceFailure FailureFor(std::string_view name, std::string_view message)
 {
-    // Chromium tells a read-only file from a read-only card only in its
-    // message; the desktop names the first by its refusal to replace it.
     if (name == "NoModificationAllowedError" && message.find("read-only file") != std::string_view::npos)
-        return "Permission denied";
-    struct Mapping
-    {
-        std::string_view name;
-        const char *reason;
-    };
-    static constexpr Mapping Mappings[] = {
-        {"QuotaExceededError", "No space left on device"},
-        {"NoModificationAllowedError", "Read-only file system"},
-        {"InvalidModificationError", "Read-only file system"},
-        {"NotAllowedError", "Permission denied"},
-        {"SecurityError", "Permission denied"},
-        {"NotFoundError", "No such file or directory"},
-        {"TypeMismatchError", "Is a directory"},
-        {"NotReadableError", "Input/output error"},
-        {"InvalidStateError", "Stale file handle"},
-    };
-    for (const Mapping &mapping : Mappings)
-        if (mapping.name == name)
-            return mapping.reason;
-    return message.empty() ? std::string(name) : std::string(message);
+        return {"the file is read-only", FailureKind::ReadOnlyFile};
+    if (const std::string_view words = BrowserWordsFor(name); !words.empty())
+        return {std::string(words), KindOfBrowserError(name)};
+    return {std::string(message.empty() ? name : message), KindOfBrowserError(name)};
 }
 
 } // namespace
@@ -164,16 +143,16 @@ EM_JS(void, WebNoteWritten, (const char *name, int written), {
 
 namespace {
 
-// Runs one of the calls above; the bytes on success, else the reason.
-template <typename Call> std::pair<std::string, std::string> Answer(Call &&call)
+// Runs one of the calls above; the bytes on success, else why it failed.
+template <typename Call> std::pair<std::string, std::optional<ReplaceFailure>> Answer(Call &&call)
 {
     int size = 0;
     const Malloced answer(call(&size));
     if (size >= 0)
-        return {std::string(answer.Get(), static_cast<std::size_t>(size)), {}};
+        return {std::string(answer.Get(), static_cast<std::size_t>(size)), std::nullopt};
     const std::string_view error(answer.Get());
     const std::size_t cut = error.find('\n');
-    return {{}, ReasonFor(error.substr(0, cut), cut == std::string_view::npos ? "" : error.substr(cut + 1))};
+    return {{}, FailureFor(error.substr(0, cut), cut == std::string_view::npos ? "" : error.substr(cut + 1))};
 }
 
 } // namespace
@@ -186,9 +165,9 @@ bool FileExists(const std::string &name)
 bool ReadFileBytes(const std::string &name, const TakeBytes &take)
 {
     for (double offset = 0;;) {
-        const auto [bytes, reason] = Answer(
+        const auto [bytes, failure] = Answer(
             [&](int *size) { return WebReadChunk(name.c_str(), offset, static_cast<int>(ReadChunkBytes), size); });
-        if (!reason.empty())
+        if (failure)
             return false;
         if (bytes.empty() || !take(bytes))
             return true;
@@ -196,16 +175,16 @@ bool ReadFileBytes(const std::string &name, const TakeBytes &take)
     }
 }
 
-std::optional<std::string> ReplaceFile(const std::string &name, std::string_view content)
+std::optional<ReplaceFailure> ReplaceFile(const std::string &name, std::string_view content)
 {
-    auto [bytes, reason] = Answer(
+    auto [bytes, failure] = Answer(
         [&](int *size) { return WebWriteFile(name.c_str(), content.data(), static_cast<int>(content.size()), size); });
-    if (reason.empty() && !ReadBack::Matches(std::move(bytes), content))
-        reason = NotKeptReason;
-    WebNoteWritten(name.c_str(), reason.empty() ? 1 : 0);
-    if (!reason.empty())
-        return reason;
-    return std::nullopt;
+    // What read back other than written is in place already: the browser
+    // renamed it over the file when the stream closed.
+    if (!failure && !ReadBack::Matches(std::move(bytes), content))
+        failure = ReplaceFailure{NotKeptReason, FailureKind::NotKept, FileLeft::Damaged};
+    WebNoteWritten(name.c_str(), failure ? 0 : 1);
+    return failure;
 }
 
 // The browser writes through its own temporary file (NAME.crswap), renamed

@@ -33,37 +33,38 @@ constexpr DWORD NotKept = 0x20000001;
 constexpr DWORD NeitherKept = 0x20000003;
 
 // Why a write failed: the system's message, or for NotKept, NeitherKept
-// and StillHeld the utility's own.
-std::string Reason(DWORD error)
+// and StillHeld the utility's own; and what it left of the file where the
+// failure did not undo the new content itself.
+ReplaceFailure Failure(DWORD error, FileLeft left = FileLeft::AsItWas)
 {
     if (error == NotKept)
-        return NotKeptReason;
+        return {NotKeptReason, FailureKind::NotKept, left};
     if (error == NeitherKept)
-        return NeitherKeptReason;
+        return {NeitherKeptReason, FailureKind::NotKept, FileLeft::Damaged};
     if (error == StillHeld)
-        return HeldOpenReason;
-    return SystemErrorText(error);
+        return {HeldOpenReason, FailureKind::HeldOpen, left};
+    return {SystemErrorText(error), KindOfWindowsError(error), left};
 }
 
-// Why name must not be replaced, or ERROR_SUCCESS. A reparse point (a
-// symbolic link, a junction) is refused rather than followed, so nothing
-// outside the folder is ever written; the read-only attribute is honoured
-// even for an administrator, who could take it off.
-DWORD RefusalFor(const std::wstring &name)
+// Why name must not be replaced, or nothing. A reparse point (a symbolic
+// link, a junction) is refused rather than followed, so nothing outside the
+// folder is ever written; the read-only attribute is honoured even for an
+// administrator, who could take it off.
+std::optional<ReplaceFailure> RefusalFor(const std::wstring &name)
 {
     const DWORD attributes = ::GetFileAttributesW(name.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = ::GetLastError();
-        return error == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : error;
+        return error == ERROR_FILE_NOT_FOUND ? std::nullopt : std::optional(Failure(error));
     }
     // Checked first: a link to a folder carries the folder attribute too.
     if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
-        return ERROR_ACCESS_DENIED;
+        return ReplaceFailure{SystemErrorText(ERROR_ACCESS_DENIED), FailureKind::NotAFile};
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-        return DirectoryNotSupported;
+        return Failure(DirectoryNotSupported);
     if ((attributes & FILE_ATTRIBUTE_READONLY) != 0)
-        return ERROR_ACCESS_DENIED;
-    return ERROR_SUCCESS;
+        return ReplaceFailure{SystemErrorText(ERROR_ACCESS_DENIED), FailureKind::ReadOnlyFile};
+    return std::nullopt;
 }
 
 // The new file, beside the one it is to replace until it is moved over it.
@@ -456,16 +457,16 @@ bool ReadFileBytes(const std::string &name, const TakeBytes &take)
     return !failed;
 }
 
-std::optional<std::string> ReplaceFile(const std::string &name, std::string_view content)
+std::optional<ReplaceFailure> ReplaceFile(const std::string &name, std::string_view content)
 {
     const std::optional<std::wstring> wideName = Wide(name);
     if (!wideName)
-        return Reason(::GetLastError());
+        return Failure(::GetLastError());
     // Checked before anything is created. Should a link or folder of that
     // name appear after the check, the move replaces the entry itself or
     // fails: it never writes through a link.
-    if (const DWORD refusal = RefusalFor(*wideName))
-        return Reason(refusal);
+    if (std::optional<ReplaceFailure> refusal = RefusalFor(*wideName))
+        return refusal;
 
     // The same steps in the same order as on Linux, where a card's FAT was
     // seen to need them: the new file flushed, moved over the old one, and
@@ -496,14 +497,16 @@ std::optional<std::string> ReplaceFile(const std::string &name, std::string_view
     FileHandle same;
     const DWORD openError = patience.Try(*wideName, [&] { return OpenForOverwrite(*wideName, content.size(), same); });
     if (openError == StillHeld)
-        return Reason(openError);
+        return Failure(openError);
     if (same.IsOpen()) {
         if (const DWORD error = OverwriteInPlace(same.Get(), *wideName, content))
-            return Reason(error);
+            return Failure(error);
+        // The new bytes are in place and read back; from here a failure can
+        // only be reported.
         if (const DWORD error = same.Close())
-            return Reason(error);
+            return Failure(error, FileLeft::New);
         if (const DWORD error = FlushVolumeFolders())
-            return Reason(error);
+            return Failure(error, FileLeft::New);
         RemoveLeftTemporaries(name);
         return std::nullopt;
     }
@@ -511,16 +514,16 @@ std::optional<std::string> ReplaceFile(const std::string &name, std::string_view
     TemporaryFile file;
     // The name it tried last: a hold is on that one.
     if (const DWORD error = patience.Try(file.Name(), [&] { return file.Create(name); }))
-        return Reason(error);
+        return Failure(error);
     if (const DWORD error = WriteKept(file, content))
-        return Reason(error);
+        return Failure(error);
     if (const DWORD error = patience.Try(*wideName, [&] { return file.MoveOver(*wideName); }))
-        return Reason(error);
+        return Failure(error);
     // The new file is in place; from here a failure can only be reported.
     if (const DWORD error = FlushUnderItsName(file))
-        return Reason(error);
+        return Failure(error, FileLeft::New);
     if (const DWORD error = FlushVolumeFolders())
-        return Reason(error);
+        return Failure(error, FileLeft::New);
     // What an earlier write left when the card was pulled goes now.
     RemoveLeftTemporaries(name);
     return std::nullopt;

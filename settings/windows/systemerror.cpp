@@ -1,6 +1,7 @@
 #include "systemerror.h"
 
 #include "widetext.h"
+#include "writefailures.h"
 
 #include <string_view>
 
@@ -8,6 +9,8 @@
 
 std::string SystemErrorText(unsigned long error)
 {
+    if (const std::string_view words = WindowsWordsFor(error); !words.empty())
+        return std::string(words);
     wchar_t *buffer = nullptr;
     const DWORD length = ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS |
                                               FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_MAX_WIDTH_MASK,
@@ -19,6 +22,5 @@ std::string SystemErrorText(unsigned long error)
         message.remove_suffix(1);
     std::string reason = Utf8(message);
     ::LocalFree(buffer);
-    // Not every code has a text on every system (Wine lacks some).
-    return reason.empty() ? "System error " + std::to_string(error) : reason;
+    return reason.empty() ? "Windows gave no words for this failure (code " + std::to_string(error) + ")" : reason;
 }

@@ -2,7 +2,10 @@
 
 #include <string>
 
-// The system's message for a Windows error code, in the user's language, as
-// UTF-8 on one line and without its closing period (the error box ends the
-// sentence itself); "System error N" where the system has no text for it.
+// Words for a Windows error code, as UTF-8 on one line and without their
+// closing period (the error box ends the sentence itself): Windows' own
+// English words for a code the program names (writefailures.h), the same on
+// every system; the system's message, in the user's language, for any
+// other; and where the system has none either (Wine lacks some), the
+// program's own words with the code, never a bare number.
 [[nodiscard]] std::string SystemErrorText(unsigned long error);

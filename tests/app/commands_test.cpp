@@ -169,7 +169,11 @@ void CommandsTest::aFailedWriteIsShownAndTheWindowStaysOpen()
     Start();
     QVERIFY(QDir().mkdir("usercfg.txt")); // as a card with a folder of that name
     QTest::keyClick(form_->Button1, Qt::Key_Space);
-    QCOMPARE(Shown(), QStringList{"Cannot write usercfg.txt: Is a directory."});
+    QCOMPARE(Shown(), QStringList{"Cannot write usercfg.txt: Is a directory.\n"
+                                  "usercfg.txt was left as it was: the camera keeps its old settings. "
+                                  "Save Config.txt was written.\n"
+                                  "A folder or a link has the file's name: move or rename it, then press the "
+                                  "button again."});
     QVERIFY(form_->isVisible());
     QCOMPARE(ReadAll("Save Config.txt").size(), 60);
 

@@ -56,6 +56,12 @@ void ErrorBoxTest::errorBoxText_data()
     // A character beyond ASCII, as a file name may end in, comes after "." too.
     QTest::newRow("letter beyond ASCII") << QStringLiteral("Cannot open file Café")
                                          << QStringLiteral("Cannot open file Café.");
+    // A write failure's text, composed whole in settings/, ends its advice
+    // with its own full stop: shown as it stands, line breaks and all.
+    QTest::newRow("write failure") << "Cannot write usercfg.txt: Is a directory.\nusercfg.txt was left as it was.\n"
+                                      "A folder or a link has the file's name: move or rename it."
+                                   << "Cannot write usercfg.txt: Is a directory.\nusercfg.txt was left as it was.\n"
+                                      "A folder or a link has the file's name: move or rename it.";
     QTest::newRow("empty") << ""
                            << "";
 }

@@ -91,6 +91,8 @@ enter_shows_error_box() {
     main=$win
     key "$main" Return
     error_box
+    # A script that reads the box's text defines error_box_shown.
+    if declare -F error_box_shown >/dev/null; then error_box_shown; fi
     key "$win" Return
     window_closed "$box_title" 20
     app_ended && fail "the program ended"

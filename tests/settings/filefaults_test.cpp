@@ -106,9 +106,15 @@ TEST_P(FailingStep, KeepsTheOldFilesAndReportsEachFile)
     EXPECT_EQ(ReadAll("usercfg.txt"), oldConfiguration);
 
     {
+        // A full card is told to make room; an input/output error has no
+        // advice that would always be right.
         const Fault fault(c.point, c.error, c.failOnCall);
-        EXPECT_EQ(FailureOfWritingBoth(), std::string("Cannot write usercfg.txt: ") + c.reason +
-                                              ".\nCannot write Save Config.txt: " + c.reason);
+        EXPECT_EQ(FailureOfWritingBoth(),
+                  std::string("Cannot write usercfg.txt: ") + c.reason + ".\nCannot write Save Config.txt: " +
+                      c.reason + ".\nNeither file was changed: the camera keeps its old settings." +
+                      (c.error == ENOSPC
+                           ? "\nThe card is full: delete a video or other files on it, then press the button again."
+                           : ""));
     }
     EXPECT_EQ(ReadAll("usercfg.txt"), oldConfiguration);
     EXPECT_EQ(ReadAll("Save Config.txt"), oldSelections);
@@ -147,9 +153,20 @@ TEST_P(AfterRename, AFailureIsReportedWithTheNewFileInPlace)
         const Fault fault(c.point, c.error, c.failOnCall);
         const auto failure = WriteWholeFile("usercfg.txt", "new");
         EXPECT_EQ(failure ? failure->reason : "", c.reason);
+        EXPECT_EQ(failure ? failure->left : FileLeft::New, FileLeft::New);
     }
     EXPECT_EQ(ReadAll("usercfg.txt"), "new");
     EXPECT_EQ(Entries(), std::vector<std::string>{"usercfg.txt"});
+}
+
+// The box says so: each file is new, but may not have reached the card.
+TEST_F(DurableWrite, AFailureAfterTheRenameIsToldAsAFileWrittenButUnsure)
+{
+    const Fault fault("posix/io/oc/close", EIO);
+    EXPECT_EQ(FailureOfWritingBoth(), "Cannot write usercfg.txt: Input/output error.\n"
+                                      "Cannot write Save Config.txt: Input/output error.\n"
+                                      "usercfg.txt was written, but may not be on the card in full. "
+                                      "Save Config.txt was written, but may not be on the card in full.");
 }
 
 // The fsync calls of a write over an old file: the new file, the folder,

@@ -61,28 +61,119 @@ TEST_F(WriteWholeFileTest, ConfigurationFilesAreBothWritten)
     EXPECT_EQ(ReadAll("Save Config.txt").size(), 60U);
 }
 
-TEST_F(WriteWholeFileTest, AFailedConfigurationFileStillLetsTheSavedSelectionsBeWritten)
-{
-    ASSERT_TRUE(std::filesystem::create_directory("usercfg.txt"));
-    EXPECT_EQ(FailureOfWritingBoth(), "Cannot write usercfg.txt: " + FolderReason());
-    EXPECT_EQ(ReadAll("Save Config.txt").size(), 60U);
-}
-
 // The cases named Whoever run twice on Linux: as the user running the suite
 // (root in CI) and, through CTest, as an unprivileged user.
+
+// The error box's sentences, spelt out once: what became of the files, and
+// what to do for each kind of failure.
+const std::string configurationKept =
+    "usercfg.txt was left as it was: the camera keeps its old settings. Save Config.txt was written.";
+const std::string savedSelectionsKept = "usercfg.txt was written. Save Config.txt was left as it was.";
+const std::string neitherChanged = "Neither file was changed: the camera keeps its old settings.";
+const std::string makeItWritable = "The file is read-only: make it writable, then press the button again.";
+const std::string moveWhatHasItsName =
+    "A folder or a link has the file's name: move or rename it, then press the button again.";
+const std::string stopUsingTheCard = "Copy your videos off this card and do not use it in the camera again: test "
+                                     "its real size with a card-testing program.";
+const std::string notKept = "the card did not keep what was written (it may be failing or counterfeit)";
+
+// A failure made for real on every platform, and the box's whole text.
+struct FailureBoxCase
+{
+    const char *name;
+    void (*make)(); // in the working folder, before both files are written
+    std::string box;
+    friend void PrintTo(const FailureBoxCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class FailureBox : public InTemporaryFolder, public testing::WithParamInterface<FailureBoxCase>
+{
+protected:
+    void TearDown() override
+    {
+        ReadBack::SetFilter({});
+        InTemporaryFolder::TearDown();
+    }
+};
+
+// Each file that failed is named with the reason, then what became of each
+// file, then what to do; a file that could be written is, and a file that
+// could not keeps its old bytes.
+TEST_P(FailureBox, SaysWhatBecameOfEachFileAndWhatToDo)
+{
+    WriteRaw("usercfg.txt", "old settings");
+    WriteRaw("Save Config.txt", "old choices");
+    GetParam().make();
+    EXPECT_EQ(FailureOfWritingBoth(), GetParam().box);
+    struct File
+    {
+        const char *name;
+        const char *oldBytes;
+        std::size_t newSize;
+    };
+    for (const File &file : {File{"usercfg.txt", "old settings", 203}, File{"Save Config.txt", "old choices", 60}}) {
+        const bool failed = GetParam().box.find(std::string("Cannot write ") + file.name + ":") != std::string::npos;
+        if (!failed) {
+            EXPECT_EQ(ReadAll(file.name).size(), file.newSize) << file.name;
+        } else if (std::filesystem::is_regular_file(file.name)) {
+            EXPECT_EQ(ReadAll(file.name), file.oldBytes) << file.name;
+        }
+    }
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"Save Config.txt", "usercfg.txt"})); // nothing left beside
+}
+
+// Sets what the read-back of each new file finds, for the lifetime of the
+// object.
+class ReadBackFilter
+{
+public:
+    explicit ReadBackFilter(ReadBack::Filter filter) { ReadBack::SetFilter(std::move(filter)); }
+    ~ReadBackFilter() { ReadBack::SetFilter({}); }
+    ReadBackFilter(const ReadBackFilter &) = delete;
+    ReadBackFilter &operator=(const ReadBackFilter &) = delete;
+};
+
+void ReplaceWithFolder(const char *name)
+{
+    std::filesystem::remove(name);
+    ASSERT_TRUE(std::filesystem::create_directories(std::string(name) + "/inside"));
+}
 
 // A file whose write permission is off (on Windows: whose read-only
 // attribute is on) is kept, even by root or an administrator, who could
 // write it; the other file is still written.
-TEST_F(WriteWholeFileTest, WhoeverRunsReadOnlyFileIsLeftAsItWas)
-{
-    WriteRaw("usercfg.txt", "old content, longer than the new");
-    ASSERT_TRUE(MakeReadOnly("usercfg.txt"));
-    EXPECT_EQ(FailureOfWritingBoth(), "Cannot write usercfg.txt: " + AccessDeniedReason());
-    EXPECT_EQ(ReadAll("usercfg.txt"), "old content, longer than the new");
-    EXPECT_EQ(ReadAll("Save Config.txt").size(), 60U);
-    EXPECT_EQ(Entries(), (std::vector<std::string>{"Save Config.txt", "usercfg.txt"}));
-}
+INSTANTIATE_TEST_SUITE_P(
+    WhoeverRuns, FailureBox,
+    testing::Values(FailureBoxCase{"ReadOnlyConfiguration", [] { ASSERT_TRUE(MakeReadOnly("usercfg.txt")); },
+                                   "Cannot write usercfg.txt: " + AccessDeniedReason() + ".\n" + configurationKept +
+                                       "\n" + makeItWritable},
+                    FailureBoxCase{"ReadOnlySavedSelections", [] { ASSERT_TRUE(MakeReadOnly("Save Config.txt")); },
+                                   "Cannot write Save Config.txt: " + AccessDeniedReason() + ".\n" +
+                                       savedSelectionsKept + "\n" + makeItWritable},
+                    FailureBoxCase{"BothReadOnly",
+                                   [] {
+                                       ASSERT_TRUE(MakeReadOnly("usercfg.txt"));
+                                       ASSERT_TRUE(MakeReadOnly("Save Config.txt"));
+                                   },
+                                   "Cannot write usercfg.txt: " + AccessDeniedReason() +
+                                       ".\nCannot write Save Config.txt: " + AccessDeniedReason() + ".\n" +
+                                       neitherChanged + "\n" + makeItWritable},
+                    FailureBoxCase{"FolderInPlace", [] { ReplaceWithFolder("usercfg.txt"); },
+                                   "Cannot write usercfg.txt: " + FolderReason() + ".\n" + configurationKept + "\n" +
+                                       moveWhatHasItsName},
+                    FailureBoxCase{"FolderAndReadOnlyFile",
+                                   [] {
+                                       ReplaceWithFolder("usercfg.txt");
+                                       ASSERT_TRUE(MakeReadOnly("Save Config.txt"));
+                                   },
+                                   "Cannot write usercfg.txt: " + FolderReason() +
+                                       ".\nCannot write Save Config.txt: " + AccessDeniedReason() + ".\n" +
+                                       neitherChanged + "\n" + moveWhatHasItsName + "\n" + makeItWritable},
+                    FailureBoxCase{
+                        "CardDidNotKeepIt", [] { ReadBack::SetFilter([](std::string &bytes) { bytes.pop_back(); }); },
+                        "Cannot write usercfg.txt: " + notKept + ".\nCannot write Save Config.txt: " + notKept + ".\n" +
+                            neitherChanged + "\n" + stopUsingTheCard}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // A temporary file that a pull of the card left during an earlier write
 // goes at the next write of its file that succeeds; names that only look
@@ -101,24 +192,13 @@ TEST_F(WriteWholeFileTest, TemporaryFilesLeftByAnEarlierWriteGoWhenTheirFileIsWr
     // usercfg.txt is not written (a folder has its name): its own stays.
     ASSERT_TRUE(std::filesystem::create_directory("usercfg.txt"));
 
-    EXPECT_EQ(FailureOfWritingBoth(), "Cannot write usercfg.txt: " + FolderReason());
+    EXPECT_TRUE(FailureOfWritingBoth().starts_with("Cannot write usercfg.txt: " + FolderReason() + ".\n"));
     std::vector<std::string> expected = others;
     expected.insert(expected.end(), {".Save Config.txt.Folder", "Save Config.txt", "usercfg.txt"});
     std::ranges::sort(expected);
     EXPECT_EQ(Entries(), expected);
     EXPECT_EQ(ReadAll(".usercfg.txt.Q7z0Aa"), "not ours to remove");
 }
-
-// Sets what the read-back of each new file finds, for the lifetime of the
-// object.
-class ReadBackFilter
-{
-public:
-    explicit ReadBackFilter(ReadBack::Filter filter) { ReadBack::SetFilter(std::move(filter)); }
-    ~ReadBackFilter() { ReadBack::SetFilter({}); }
-    ReadBackFilter(const ReadBackFilter &) = delete;
-    ReadBackFilter &operator=(const ReadBackFilter &) = delete;
-};
 
 // Each new file is read back whole from the storage before it replaces the
 // old one: the bytes read are those written, over more than one block, and
@@ -161,10 +241,8 @@ TEST_P(ReadBackDiffers, KeepsTheOldFilesAndSaysTheCardDidNotKeepThem)
     WriteRaw("Save Config.txt", "old choices");
     {
         const ReadBackFilter filter(GetParam().change);
-        EXPECT_EQ(FailureOfWritingBoth(),
-                  "Cannot write usercfg.txt: the card did not keep what was written (it may be failing or "
-                  "counterfeit).\nCannot write Save Config.txt: the card did not keep what was written (it may be "
-                  "failing or counterfeit)");
+        EXPECT_EQ(FailureOfWritingBoth(), "Cannot write usercfg.txt: " + notKept + ".\nCannot write Save Config.txt: " +
+                                              notKept + ".\n" + neitherChanged + "\n" + stopUsingTheCard);
     }
     EXPECT_EQ(ReadAll("usercfg.txt"), "old settings");
     EXPECT_EQ(ReadAll("Save Config.txt"), "old choices");
@@ -285,10 +363,13 @@ TEST_F(InPlace, NeitherNewNorOldBytesKeptIsNamed)
             readBack.push_back(bytes);
             bytes.assign(bytes.size(), '\0');
         });
+        // Neither file is as it was: both are named as damaged.
         EXPECT_EQ(FailureOfWritingBoth(),
                   "Cannot write usercfg.txt: the card kept neither what was written nor the old content (it may be "
                   "failing or counterfeit).\nCannot write Save Config.txt: the card kept neither what was written "
-                  "nor the old content (it may be failing or counterfeit)");
+                  "nor the old content (it may be failing or counterfeit).\nusercfg.txt may be damaged on the card. "
+                  "Save Config.txt may be damaged on the card.\n" +
+                      stopUsingTheCard);
     }
     ASSERT_EQ(readBack.size(), 4U);
     EXPECT_EQ(readBack[1], oldConfig); // the old bytes were written back and read

@@ -269,6 +269,25 @@ def case_exit(c):
     c.check(c.snapshot() == before, f"the card changed: {c.listing()}")
 
 
+# The error box's whole text for each failure the page meets for real, in
+# the page's words for what the browser reports.
+NEITHER = "Neither file was changed: the camera keeps its old settings."
+BOXES = {
+    "full": "Cannot write usercfg.txt: the card is full.\n"
+            "Cannot write Save Config.txt: the card is full.\n" + NEITHER + "\n"
+            "The card is full: delete a video or other files on it, then press the button again.",
+    "read-only usercfg.txt": "Cannot write usercfg.txt: the file is read-only.\n"
+            "usercfg.txt was left as it was: the camera keeps its old settings. Save Config.txt was written.\n"
+            "The file is read-only: make it writable, then press the button again.",
+    "removed": "Cannot write usercfg.txt: the card or its folder was removed.\n"
+            "Cannot write Save Config.txt: the card or its folder was removed.\n" + NEITHER + "\n"
+            "Put the card back in and open it in the utility again, then press the button again.",
+    "refused": "Cannot write usercfg.txt: the browser was not allowed to write to the card.\n"
+            "Cannot write Save Config.txt: the browser was not allowed to write to the card.\n" + NEITHER + "\n"
+            "Let the browser save changes to the card when it asks, then press the button again.",
+}
+
+
 def case_full_card(c):
     if os.geteuid() != 0:
         return skip("a full card is a small tmpfs, which only root can mount")
@@ -294,11 +313,24 @@ def case_full_card(c):
     c.click("Button1")
     c.wait_visible("ErrorBox", timeout=15)
     text = c.error_text()
-    c.check(text.split("\n")[0].startswith("Cannot write usercfg.txt: No space left on device."),
-            f"error box {text!r}")
+    c.check(text == BOXES["full"], f"error box {text!r}")
     c.check(c.snapshot() == before, f"the card changed: {c.listing()}")
     c.click("ErrorBoxOK")
     c.window_opened()
+
+
+def case_card_removed(c):
+    # The card pulled while the window is open: its folder is gone, and the
+    # box says to put it back.
+    c.make_dcim()
+    c.open_card()
+    c.window_opened()
+    shutil.rmtree(c.card)
+    c.click("Button1")
+    c.wait_visible("ErrorBox", timeout=15)
+    text = c.error_text()
+    c.check(text == BOXES["removed"], f"error box {text!r}")
+    c.check(c.is_visible("Form1"), "the window is not kept after the card went")
 
 
 def case_read_only_usercfg(c):
@@ -317,7 +349,7 @@ def case_read_only_usercfg(c):
             f"the read-only usercfg.txt was replaced (now mode {mode:o}, {len(data)} bytes)")
     c.check(c.is_visible("ErrorBox"), "no error box for the read-only usercfg.txt")
     text = c.error_text()
-    c.check(text.startswith("Cannot write usercfg.txt: "), f"error box {text!r}")
+    c.check(text == BOXES["read-only usercfg.txt"], f"error box {text!r}")
     expected = c.compose("saved")
     c.check(c.read("Save Config.txt") == expected, "Save Config.txt was not written beside it")
 
@@ -353,7 +385,7 @@ def case_permission_refused(c):
     c.click("Button1")
     c.wait_visible("ErrorBox", timeout=15)
     text = c.error_text()
-    c.check(text.startswith("Cannot write usercfg.txt: ") and "Save Config.txt" in text, f"error box {text!r}")
+    c.check(text == BOXES["refused"], f"error box {text!r}")
     c.check(c.listing() == ["DCIM"], f"written without the permission: {c.listing()}")
     c.check(c.is_visible("Form1"), "the window is not kept after the refusal")
 
@@ -564,6 +596,7 @@ CASES = {
     "default": case_default,
     "exit": case_exit,
     "full-card": case_full_card,
+    "card-removed": case_card_removed,
     "read-only-usercfg": case_read_only_usercfg,
     "no-permission": case_no_permission,
     "permission-refused": case_permission_refused,

@@ -163,10 +163,26 @@ case_screen_reader_names() {
     exit_by_keys
 }
 
+# What the error box says, read as a screen reader reads it (screenreader.exe
+# --box), where a case sets expected_box: the failed file and Windows' own
+# words, what became of each file, and what to do.
+expected_box=
+error_box_shown() {
+    [ -n "$expected_box" ] || return 0
+    local probe=${VANTREL_WINDOWS_SCREENREADER:-} said
+    [ -f "$probe" ] || fail "no screenreader.exe at '$probe' (make windows builds it)"
+    said=$(timeout 60 wine "$probe" --box Vantrel-setup 2>>"$work/stderr" | tr -d '\r')
+    [ "$said" = "$expected_box" ] || fail "the box says: $said"
+}
+configuration_kept='usercfg.txt was left as it was: the camera keeps its old settings. Save Config.txt was written.'
+
 # A file that cannot be written (a folder of that name): the error box, and
 # the window stays open with nothing else changed; Exit then writes nothing.
 case_failed_write_keeps_window_open() {
     mkdir "$card/usercfg.txt"
+    expected_box="Cannot write usercfg.txt: An operation is not supported on a directory.
+$configuration_kept
+A folder or a link has the file's name: move or rename it, then press the button again."
     enter_is_refused "$first_start"
     [ -d "$card/usercfg.txt" ] || fail "the folder usercfg.txt was replaced"
     bytes_are "Save Config.txt" "$defaults"
@@ -179,6 +195,9 @@ case_failed_write_keeps_window_open() {
 case_read_only_usercfg_is_kept() {
     put usercfg.txt 'old camera settings'
     chmod 444 "$card/usercfg.txt"
+    expected_box="Cannot write usercfg.txt: Access is denied.
+$configuration_kept
+The file is read-only: make it writable, then press the button again."
     enter_is_refused "$first_start"
     bytes_are usercfg.txt 'old camera settings'
     bytes_are "Save Config.txt" "$defaults"
@@ -201,6 +220,10 @@ case_full_card_keeps_old_files() {
     put "Save Config.txt" "$picked"
     put usercfg.txt 'old camera settings'
     head -c 1M /dev/zero >"$card/video.mp4" 2>/dev/null && fail "the card took 1 MiB"
+    expected_box="Cannot write usercfg.txt: There is not enough space on the disk.
+Cannot write Save Config.txt: There is not enough space on the disk.
+Neither file was changed: the camera keeps its old settings.
+The card is full: delete a video or other files on it, then press the button again."
     enter_is_refused "$loaded"
     bytes_are usercfg.txt 'old camera settings'
     bytes_are "Save Config.txt" "$picked"
@@ -249,8 +272,7 @@ case_brief_hold_costs_nothing() {
 }
 
 # Held for 25 s: the box comes within 10 s, but only once the write has
-# waited its two seconds for the holder (what it says, the settings tests
-# check); usercfg.txt keeps its old bytes, Save Config.txt is written and
+# waited its two seconds for the holder, and says so; usercfg.txt keeps its old bytes, Save Config.txt is written and
 # the window stays open. Once the holder has let go, Return writes both.
 case_long_hold_is_named() {
     local before pressed shown
@@ -263,6 +285,10 @@ case_long_hold_is_named() {
     key "$main" Return
     error_box
     now_ms shown
+    expected_box="Cannot write usercfg.txt: it is open in another program.
+$configuration_kept
+Close the program that has the file open, then press the button again."
+    error_box_shown
     [ $((shown - pressed)) -ge 2000 ] || fail "the box came after $((shown - pressed)) ms, without waiting"
     [ $((shown - pressed)) -le 10000 ] || fail "the box came after $((shown - pressed)) ms"
     key "$win" Return

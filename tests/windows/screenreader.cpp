@@ -9,6 +9,11 @@
 // below; exit status 1 on any difference, 2 without the window.
 //
 //   screenreader.exe [CAPTION]   (the caption of a start without saved choices)
+//
+// With --box, prints instead what a screen reader reads of the message box
+// titled TITLE: its text, as UTF-8; exit status 2 without the box.
+//
+//   screenreader.exe --box TITLE
 
 #include <windows.h>
 
@@ -151,10 +156,31 @@ void Print(const std::vector<Child> &children)
     }
 }
 
+// The text of the message box titled title, as its static text control
+// (the dialog item 0xFFFF of every message box) holds it.
+int PrintBoxText(const wchar_t *title)
+{
+    const HWND box = FindWindowW(L"#32770", title);
+    if (!box) {
+        std::wprintf(L"no message box titled \"%ls\"\n", title);
+        return 2;
+    }
+    std::wstring text(4096, L'\0');
+    text.resize(static_cast<std::size_t>(GetDlgItemTextW(box, 0xFFFF, text.data(), static_cast<int>(text.size()))));
+    std::string utf8(text.size() * 3, '\0');
+    utf8.resize(
+        static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                                     utf8.data(), static_cast<int>(utf8.size()), nullptr, nullptr)));
+    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t **argv)
 {
+    if (argc == 3 && std::wstring(argv[1]) == L"--box")
+        return PrintBoxText(argv[2]);
     const wchar_t *caption = argc > 1 ? argv[1] : L"ZLQ-417M Vantrel Setup Ver1.0";
     const HWND window = FindWindowW(nullptr, caption);
     if (!window) {

@@ -14,6 +14,12 @@
 #include <string>
 #include <vector>
 
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,7 +37,10 @@ TEST_F(WriteWholeFileTest, WhoeverRunsSymbolicLinksAreLeftAsTheyAre)
     ASSERT_EQ(::symlink(target.c_str(), "usercfg.txt"), 0);
     ASSERT_EQ(::symlink(target.c_str(), "Save Config.txt"), 0);
     EXPECT_EQ(FailureOfWritingBoth(), "Cannot write usercfg.txt: Permission denied.\n"
-                                      "Cannot write Save Config.txt: Permission denied");
+                                      "Cannot write Save Config.txt: Permission denied.\n"
+                                      "Neither file was changed: the camera keeps its old settings.\n"
+                                      "A folder or a link has the file's name: move or rename it, then press the "
+                                      "button again.");
     EXPECT_EQ(ReadAll(target.c_str()), "the user's own file");
     for (const char *link : {"usercfg.txt", "Save Config.txt"})
         EXPECT_EQ(std::filesystem::read_symlink(link).string(), target) << link;
@@ -84,9 +93,94 @@ TEST_F(WriteWholeFileTest, UnprivilegedReadOnlyFolderGetsNoFile)
     EXPECT_EQ(ReadAll("Save Config.txt"), "old");
     EXPECT_EQ(Entries(), std::vector<std::string>{"Save Config.txt"});
 
+    // Not the file but the folder refuses: no advice rather than wrong advice.
     EXPECT_EQ(FailureOfWritingBoth(), "Cannot write usercfg.txt: Permission denied.\n"
-                                      "Cannot write Save Config.txt: Permission denied");
+                                      "Cannot write Save Config.txt: Permission denied.\n"
+                                      "Neither file was changed: the camera keeps its old settings.");
     EXPECT_EQ(ReadAll("Save Config.txt"), "old");
+}
+
+// A card in the working folder: a small tmpfs, in a mount namespace of this
+// test program's own, which only root may make.
+class Card : public InTemporaryFolder
+{
+protected:
+    void SetUp() override
+    {
+        InTemporaryFolder::SetUp();
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "a card is a tmpfs, which only root may mount";
+        static const bool ownNamespace =
+            ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+        if (!ownNamespace)
+            GTEST_SKIP() << "no mount namespace of our own here: " << std::strerror(errno);
+        ASSERT_EQ(::mkdir("card", 0755), 0);
+        ASSERT_EQ(::mount("tmpfs", "card", "tmpfs", 0, "size=64k"), 0) << std::strerror(errno);
+        mounted_ = true;
+        std::filesystem::current_path("card");
+        WriteRaw("usercfg.txt", "old settings");
+        WriteRaw("Save Config.txt", "old choices");
+    }
+    void TearDown() override
+    {
+        InTemporaryFolder::TearDown();
+        if (mounted_) {
+            EXPECT_EQ(::umount2((Folder() + "/card").c_str(), MNT_DETACH), 0);
+        }
+    }
+
+    // The card's entries, as Entries() gives the folder's.
+    [[nodiscard]] static std::vector<std::string> CardEntries() { return EntriesOf("."); }
+
+private:
+    bool mounted_ = false;
+};
+
+// A card that recording in a loop has filled: neither file fits, and the
+// box says to make room.
+TEST_F(Card, FullGetsNeitherFileAndSaysToMakeRoom)
+{
+    std::ofstream video("VIDEO001.MOV", std::ios::binary);
+    const std::string block(4096, 'v');
+    while (video.write(block.data(), static_cast<std::streamsize>(block.size())) && video.flush()) {
+    }
+    video.close();
+    EXPECT_EQ(FailureOfWritingBoth(), "Cannot write usercfg.txt: No space left on device.\n"
+                                      "Cannot write Save Config.txt: No space left on device.\n"
+                                      "Neither file was changed: the camera keeps its old settings.\n"
+                                      "The card is full: delete a video or other files on it, then press the "
+                                      "button again.");
+    EXPECT_EQ(ReadAll("usercfg.txt"), "old settings");
+    EXPECT_EQ(ReadAll("Save Config.txt"), "old choices");
+    EXPECT_EQ(CardEntries(), (std::vector<std::string>{"Save Config.txt", "VIDEO001.MOV", "usercfg.txt"}));
+}
+
+// The lock switch makes the card read-only: the box says to slide it.
+TEST_F(Card, LockedGetsNeitherFileAndSaysToSlideTheSwitch)
+{
+    ASSERT_EQ(::mount(nullptr, Folder().append("/card").c_str(), nullptr, MS_REMOUNT | MS_RDONLY, "size=64k"), 0)
+        << std::strerror(errno);
+    EXPECT_EQ(FailureOfWritingBoth(), "Cannot write usercfg.txt: Read-only file system.\n"
+                                      "Cannot write Save Config.txt: Read-only file system.\n"
+                                      "Neither file was changed: the camera keeps its old settings.\n"
+                                      "The card is locked: slide the lock switch on its side towards the contacts, "
+                                      "then press the button again.");
+    EXPECT_EQ(ReadAll("usercfg.txt"), "old settings");
+}
+
+// The card's folder gone from under the program (the card pulled and its
+// mount point removed): the box says to put the card back.
+TEST_F(WriteWholeFileTest, WhoeverRunsAFolderThatIsGoneSaysToPutTheCardBack)
+{
+    ASSERT_EQ(::mkdir("card", 0755), 0);
+    std::filesystem::current_path("card");
+    ASSERT_EQ(::rmdir((Folder() + "/card").c_str()), 0);
+    const std::string box = FailureOfWritingBoth();
+    std::filesystem::current_path(Folder());
+    EXPECT_EQ(box, "Cannot write usercfg.txt: No such file or directory.\n"
+                   "Cannot write Save Config.txt: No such file or directory.\n"
+                   "Neither file was changed: the camera keeps its old settings.\n"
+                   "Put the card back in and open it in the utility again, then press the button again.");
 }
 
 // The system clock gives the local wall-clock time, not UTC: in a zone five

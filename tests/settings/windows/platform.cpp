@@ -1,19 +1,20 @@
 #include "platform.h"
 
-#include "systemtext.h"
+#include <windows.h>
 
 #include <fstream>
 
+// Windows' own words, whatever the system at hand says (Wine words them its
+// own way, or not at all).
 std::string AccessDeniedReason()
 {
-    return SystemText(ERROR_ACCESS_DENIED);
+    return "Access is denied";
 }
 
-// ERROR_DIRECTORY_NOT_SUPPORTED (336, not in mingw-w64's winerror.h): what
-// Windows says of an operation on a folder where a file belongs.
+// ERROR_DIRECTORY_NOT_SUPPORTED (336), for a folder where a file belongs.
 std::string FolderReason()
 {
-    return SystemText(336);
+    return "An operation is not supported on a directory";
 }
 
 bool MakeReadOnly(const char *name)

@@ -4,7 +4,7 @@
 #include "filestore.h"
 #include "heldopen.h"
 #include "savedselections.h"
-#include "systemtext.h"
+#include "systemerror.h"
 #include "workingfolder.h"
 
 #include <gtest/gtest.h>
@@ -39,14 +39,29 @@ TEST_F(WriteWholeFileTest, SymbolicLinksAreLeftAsTheyAre)
         GTEST_SKIP() << "this system made no symbolic link";
 
     // The link to a folder is refused as a link, not as a folder.
-    const std::string reason = SystemText(ERROR_ACCESS_DENIED);
-    EXPECT_EQ(FailureOfWritingBoth(),
-              "Cannot write usercfg.txt: " + reason + ".\nCannot write Save Config.txt: " + reason);
+    EXPECT_EQ(FailureOfWritingBoth(), "Cannot write usercfg.txt: Access is denied.\n"
+                                      "Cannot write Save Config.txt: Access is denied.\n"
+                                      "Neither file was changed: the camera keeps its old settings.\n"
+                                      "A folder or a link has the file's name: move or rename it, then press the "
+                                      "button again.");
     EXPECT_EQ(ReadAll(target.string().c_str()), "the user's own file");
     EXPECT_TRUE(IsReparsePoint(L"usercfg.txt"));
     EXPECT_TRUE(IsReparsePoint(L"Save Config.txt"));
     EXPECT_EQ(Entries(), (std::vector<std::string>{"Save Config.txt", "usercfg.txt"}));
     EXPECT_EQ(EntriesOf(home.Path()), std::vector<std::string>{"notes.txt"});
+}
+
+// Every reason the program names is in Windows' own words, whatever words
+// the system at hand has (Wine has other words for some, none for others);
+// a code without words anywhere is still told in words.
+TEST(SystemErrorText, IsWindowsOwnWordsNeverABareNumber)
+{
+    EXPECT_EQ(SystemErrorText(ERROR_ACCESS_DENIED), "Access is denied");
+    EXPECT_EQ(SystemErrorText(ERROR_DISK_FULL), "There is not enough space on the disk");
+    EXPECT_EQ(SystemErrorText(ERROR_WRITE_PROTECT), "The media is write protected");
+    EXPECT_EQ(SystemErrorText(336), "An operation is not supported on a directory");
+    EXPECT_EQ(SystemErrorText(ERROR_NOT_READY), "The device is not ready");
+    EXPECT_EQ(SystemErrorText(0x2000ABCD), "Windows gave no words for this failure (code 536914893)");
 }
 
 // Held open by another program that lets others read and write it, the
