@@ -9,12 +9,21 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <cstring>
 #include <string_view>
-#include <system_error>
+
+#ifdef _WIN32
+#include "systemerror.h"
+#include "widetext.h"
+
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
 
 #ifndef VANTREL_VERSION
 #error "VANTREL_VERSION, the project's version, is set by app/CMakeLists.txt"
@@ -231,25 +240,46 @@ Request Parse(const std::vector<std::string> &args)
     return request;
 }
 
-// Makes folder the working folder, where the file layer reads and writes;
-// its failure is the reason, in the system's words.
-std::optional<std::string> Enter(const std::filesystem::path &folder)
+// The working folder, where the file layer reads and writes: which it is,
+// and entering another, with the system's reason when that fails. Not
+// std::filesystem: on Windows it would more than double the program's size.
+#ifdef _WIN32
+std::optional<std::string> WorkingFolder()
 {
-    std::error_code error;
-    std::filesystem::current_path(folder, error);
-    if (!error)
+    const DWORD size = GetCurrentDirectoryW(0, nullptr);
+    std::wstring folder(size, L'\0');
+    const DWORD length = GetCurrentDirectoryW(size, folder.data());
+    if (length == 0 || length >= size)
         return std::nullopt;
-    std::string reason = error.message();
-    while (!reason.empty() &&
-           (reason.back() == '.' || reason.back() == '\r' || reason.back() == '\n' || reason.back() == ' '))
-        reason.pop_back();
-    return reason;
+    folder.resize(length);
+    return Utf8(folder);
 }
-
-std::filesystem::path PathOf(const std::string &utf8)
+std::optional<std::string> Enter(const std::string &folder)
 {
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+    const std::optional<std::wstring> wide = Wide(folder);
+    if (wide && SetCurrentDirectoryW(wide->c_str()))
+        return std::nullopt;
+    return SystemErrorText(wide ? GetLastError() : ERROR_INVALID_NAME);
 }
+#else
+std::optional<std::string> WorkingFolder()
+{
+    std::string folder(256, '\0');
+    while (getcwd(folder.data(), folder.size()) == nullptr) {
+        if (errno != ERANGE)
+            return std::nullopt;
+        folder.resize(folder.size() * 2);
+    }
+    folder.resize(std::strlen(folder.c_str()));
+    return folder;
+}
+std::optional<std::string> Enter(const std::string &folder)
+{
+    if (chdir(folder.c_str()) == 0)
+        return std::nullopt;
+    return std::strerror(errno);
+}
+#endif
 
 // The choices the window would start with in the working folder: the
 // defaults, then what "Save Config.txt" names, read by the window's own
@@ -305,16 +335,18 @@ bool ShowHere(const std::string &folder)
 
 int RunRequest(const Request &request)
 {
-    std::error_code error;
-    const std::filesystem::path start = std::filesystem::current_path(error);
-    if (error) {
-        Complain(std::string(ProgramName) + ": cannot tell the working folder: " + error.message());
+    const std::optional<std::string> start = WorkingFolder();
+    if (!start) {
+        Complain(std::string(ProgramName) + ": cannot tell the working folder");
         return 1;
     }
     bool allDone = true;
     for (const std::string &folder : request.folders) {
         // Each folder relative to where the program started.
-        if (const std::optional<std::string> reason = Enter(start / PathOf(folder))) {
+        std::optional<std::string> reason = Enter(*start);
+        if (!reason)
+            reason = Enter(folder);
+        if (reason) {
             Complain(folder + ": " + ErrorBoxText("Cannot open folder " + folder + ": " + *reason));
             allDone = false;
             continue;
@@ -327,7 +359,7 @@ int RunRequest(const Request &request)
         }
         allDone = allDone && done;
     }
-    (void)Enter(start);
+    (void)Enter(*start);
     return allDone ? 0 : 1;
 }
 
