@@ -215,14 +215,20 @@ console_program() {
 # --help, --version and a usage error: their output in the console, the
 # prompt waiting for each and given its status.
 case_typed_help_version_usage() {
+    local version
+    version=$(sed -n 's/^project(vantrel-setup VERSION \([0-9.]*\).*/\1/p' "$(dirname "${BASH_SOURCE[0]}")/../../CMakeLists.txt")
     console_program
     typed --version
     typed_status_is 0
-    [ "$(head -1 "$work/out")" = "vantrel-setup 1.0.0" ] || fail "--version said: $(cat "$work/out")"
+    [ "$(head -1 "$work/out")" = "vantrel-setup $version" ] || fail "--version said: $(cat "$work/out")"
     typed --help
     typed_status_is 0
     [ "$(head -1 "$work/out")" = "Usage: vantrel-setup" ] || fail "--help said: $(head -3 "$work/out")"
     grep -q -- "--video-size" "$work/out" || fail "--help lacks --video-size"
+    # The window's program given options by a script (no console) does the same.
+    (cd "$card" && exec timeout 60 "${run_as[@]}" wine "$work/bin/vantrel-setup.exe" --version) >"$work/out.crlf" ||
+        fail "vantrel-setup.exe --version: exit status $?"
+    [ "$(head -1 "$work/out.crlf" | tr -d '\r')" = "vantrel-setup $version" ] || fail "vantrel-setup.exe --version said: $(cat "$work/out.crlf")"
     typed --write --video-size 720p
     typed_status_is 2
     typed_err_has "vantrel-setup: unknown value '720p' for --video-size; the values are 1296p@30, 720p@60, 1080p@30, 720p@30"
