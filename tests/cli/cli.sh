@@ -91,7 +91,7 @@ case_options_write_the_composers_bytes() {
         n=$((n + 1))
         card=$work/card$n
         new_card "card$n"
-        saved=$(echo $saved)
+        saved=${saved//[[:space:]]/}
         [ "$saved" = - ] || put "Save Config.txt" "${saved/\$picked/$picked}"
         eval "args=(--write $options)"
         now before
