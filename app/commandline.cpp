@@ -194,7 +194,7 @@ Request Parse(const std::vector<std::string> &args)
             continue;
         }
         const std::size_t equals = arg.find('=');
-        const std::string option = arg.substr(0, equals);
+        std::string option = arg.substr(0, equals);
         if (option == "--write" || option == "--show" || option == "--default") {
             if (equals != std::string::npos)
                 throw UsageError{option + " takes no value"};
@@ -208,8 +208,8 @@ Request Parse(const std::vector<std::string> &args)
             request.command = command;
             continue;
         }
-        const auto group = std::find_if(SettingGroups.begin(), SettingGroups.end(),
-                                        [&option](const SettingGroup &g) { return OptionOf(g) == option; });
+        const auto *const group = std::find_if(SettingGroups.begin(), SettingGroups.end(),
+                                               [&option](const SettingGroup &g) { return OptionOf(g) == option; });
         if (group == SettingGroups.end())
             throw UsageError{"unknown option '" + arg + "'; the options are " + OptionList()};
         std::string value;
@@ -227,7 +227,8 @@ Request Parse(const std::vector<std::string> &args)
             std::find_if(group->choices.begin(), group->choices.end(),
                          [&value](const SettingChoice &c) { return SameLetters(Bare(c.caption), Bare(value)); });
         if (choice == group->choices.end())
-            throw UsageError{"unknown value '" + value + "' for " + option + "; the values are " + ValuesOf(*group)};
+            throw UsageError{"unknown value '" + value + "' for " + option.append("; the values are ") +
+                             ValuesOf(*group)};
         request.choices[index] = &*choice;
         settingGiven = true;
     }
@@ -407,17 +408,15 @@ bool WindowCanOpen()
 #if defined(_WIN32) || defined(__EMSCRIPTEN__) || defined(__APPLE__)
     return true;
 #else
-    const auto set = [](const char *name) {
+    const auto variable = [](const char *name) {
         const char *value = std::getenv(name);
-        return value != nullptr && *value != '\0';
+        return std::string_view(value != nullptr ? value : "");
     };
-    if (set("QT_QPA_PLATFORM")) {
-        // A platform of its own (offscreen, vnc...) needs no display; Wayland
-        // and X still need theirs.
-        const std::string_view platform = std::getenv("QT_QPA_PLATFORM");
-        if (platform.rfind("xcb", 0) != 0 && platform.rfind("wayland", 0) != 0)
-            return true;
-    }
-    return set("DISPLAY") || set("WAYLAND_DISPLAY");
+    // A platform of its own (offscreen, vnc...) needs no display; Wayland
+    // and X still need theirs.
+    const std::string_view platform = variable("QT_QPA_PLATFORM");
+    if (!platform.empty() && !platform.starts_with("xcb") && !platform.starts_with("wayland"))
+        return true;
+    return !variable("DISPLAY").empty() || !variable("WAYLAND_DISPLAY").empty();
 #endif
 }
