@@ -219,6 +219,21 @@ case_damaged_saved_file_is_named() {
     err_is ".: List index out of bounds (3)"
 }
 
+# A write a pulled card cut short, its new "Save Config.txt" whole under its
+# temporary name only: completed first, as the window's start does, so the
+# card keeps those choices.
+case_interrupted_write_is_completed_first() {
+    local before
+    card=$work/card
+    new_card card
+    put ".Save Config.txt.a1B2c3" "$picked"
+    now before
+    run --write --color Vivid
+    status_is 0
+    written "$card" "$before" VideoSize=3 Color=1 TimeStamp=3 VideoQuality=1 Flicker=1
+    entries_are usercfg.txt "Save Config.txt"
+}
+
 # Usage errors: status 2, the option or value named with those accepted,
 # nothing written.
 case_usage_errors() {
