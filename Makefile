@@ -244,7 +244,7 @@ windows-test: test-deps $(WINDOWS_BUILD)/CMakeCache.txt
 # holds a file open, the screen-reader probe and the stand-in DLLs.
 .PHONY: windows windows-e2e
 windows: test-deps $(WINDOWS_BUILD)/CMakeCache.txt
-	cmake --build $(WINDOWS_BUILD) --target vantrel-setup hold-open windows-screenreader planted-dlls -j $(JOBS)
+	cmake --build $(WINDOWS_BUILD) --target vantrel-setup vantrel-setup-console hold-open windows-screenreader planted-dlls -j $(JOBS)
 	@size=$$(stat -c %s $(WINDOWS_BUILD)/app/vantrel-setup.exe); echo "vantrel-setup.exe: $$size bytes"; \
 		[ "$$size" -le 1048576 ] || { echo "vantrel-setup.exe is larger than 1 MiB" >&2; exit 1; }
 

@@ -2,11 +2,14 @@
 // escapes in the error box.
 
 #include "Unit1.h"
+#include "commandline.h"
 #include "errorbox.h"
 #include "tapplication.h"
 #include "ui.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 static_assert(Ui::Application<TApplication, TForm1>, "the platform's application does what ui.h asks of one");
 
@@ -30,8 +33,26 @@ int Run(TApplication &Application)
 
 #include <windows.h>
 
+#include "widetext.h"
+
+#include <cstdio>
+#include <cstdlib>
+
 int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*commandLine*/, int /*show*/)
 {
+    // With arguments, the command line (as vantrel-setup.com, which cmd
+    // prefers, runs it); its output goes to the console this program was
+    // started from, if it has none of its own.
+    if (__argc > 1) {
+        if (GetStdHandle(STD_OUTPUT_HANDLE) == nullptr && AttachConsole(ATTACH_PARENT_PROCESS)) {
+            (void)std::freopen("CONOUT$", "w", stdout);
+            (void)std::freopen("CONOUT$", "w", stderr);
+        }
+        std::vector<std::string> args;
+        for (int i = 1; i < __argc; ++i)
+            args.push_back(Utf8(__wargv[i]));
+        return RunCommandLine(args, true).value_or(0);
+    }
     TApplication Application;
     // Started elsewhere than on the card, the user chooses its folder first;
     // cancelled, the program ends having written nothing.
@@ -53,6 +74,11 @@ int main()
 #else
 int main(int argc, char *argv[])
 {
+    // Before Qt is started: the command line needs no display, and without
+    // one Qt would abort.
+    if (const std::optional<int> status =
+            RunCommandLine(std::vector<std::string>(argv + 1, argv + argc), WindowCanOpen()))
+        return *status;
     TApplication Application(argc, argv);
     return Run(Application);
 }

@@ -15,15 +15,6 @@ ErrorBoxPresenter &Presenter()
 
 } // namespace
 
-std::string ErrorBoxText(std::string_view message)
-{
-    // Compared as unsigned: a character beyond ASCII comes after ".", as
-    // every byte of its UTF-8 form does.
-    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
-        return std::string(message) + '.';
-    return std::string(message);
-}
-
 std::string ApplicationTitle(std::string_view programPath)
 {
     const std::size_t folderEnd = programPath.find_last_of("/\\");

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "errortext.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
 
 // The one place where errors that escape our handlers are shown to the user.
-
-// The box's text: the message with "." added when its last character comes
-// after "." in character-code order (a letter or a digit, not ")" or ".").
-[[nodiscard]] std::string ErrorBoxText(std::string_view message);
 
 // The program file's name up to its first ".", the first character as it
 // is and the rest in lower case: "CamSetup.exe" gives "Camsetup". Folders

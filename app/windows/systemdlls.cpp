@@ -20,9 +20,16 @@
 
 #include <windows.h>
 
-// The C runtime's entry for a program with a window (mingw-w64's crt2u.o):
-// it starts the runtime, runs the static constructors, then wWinMain.
+// The C runtime's entry (mingw-w64's crt2u.o): it starts the runtime, runs
+// the static constructors, then wWinMain, or wmain in the console program
+// (vantrel-setup.com).
+#ifdef VANTREL_CONSOLE
+extern "C" int mainCRTStartup();
+#define RUNTIME_STARTUP mainCRTStartup
+#else
 extern "C" int WinMainCRTStartup();
+#define RUNTIME_STARTUP WinMainCRTStartup
+#endif
 
 // The program's entry point (app/CMakeLists.txt: --entry).
 extern "C" int VantrelStartup()
@@ -38,5 +45,5 @@ extern "C" int VantrelStartup()
     // msimg32 so when it first draws a themed control. Loaded here from the
     // system folder, it is found among the loaded DLLs instead.
     LoadLibraryExW(L"msimg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    return WinMainCRTStartup();
+    return RUNTIME_STARTUP();
 }

@@ -17,11 +17,13 @@ zip=$build/vantrel-setup-$version-windows-x64.zip
 [ -f "$zip" ] || { echo "FAIL: $zip was not made" >&2; exit 1; }
 unzip -tq "$zip" >/dev/null || note_failure "$zip is damaged"
 listed=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
-[ "$listed" = "LICENSE README.txt vantrel-setup.exe vantrel-setup.html " ] || note_failure "$zip holds $listed"
+[ "$listed" = "LICENSE README.txt vantrel-setup.com vantrel-setup.exe vantrel-setup.html " ] || note_failure "$zip holds $listed"
 unzip -q "$zip" -d "$scratch"
 
 cmp -s "$scratch/vantrel-setup.exe" "$build/app/vantrel-setup.exe" ||
     note_failure "vantrel-setup.exe in the zip is not the one built in $build/app"
+cmp -s "$scratch/vantrel-setup.com" "$build/app/vantrel-setup.com" ||
+    note_failure "vantrel-setup.com in the zip is not the one built in $build/app"
 page=$(sed -n 's/^VANTREL_WEB_PAGE:FILEPATH=//p' "$build/CMakeCache.txt")
 [ -n "$page" ] && cmp -s "$scratch/vantrel-setup.html" "$page" ||
     note_failure "vantrel-setup.html in the zip is not the page built at ${page:-(no VANTREL_WEB_PAGE in $build)}"

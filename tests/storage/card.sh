@@ -36,6 +36,7 @@ vfat.pulled.default.old-files   vfat-logged   old-choices   default_once
 vfat.pulled.create.no-files     vfat-logged   empty         create_once
 vfat.pulled.default.old-usercfg vfat-logged   old-usercfg   default_once
 vfat.pulled.create.crowded      vfat-logged   crowded       create_once
+vfat.pulled.write.old-files     vfat-logged   old-choices   written_once
 vfat.dropped-writes             vfat-dropping tail-dropped  nothing_kept
 # exFAT, files as the utility wrote them (203 and 60 bytes): overwritten in
 # place, no entry made; every state holds, none needs a disk check.

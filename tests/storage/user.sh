@@ -167,6 +167,25 @@ pressed_once() {
 }
 mark() { dmsetup message card 0 mark "$1"; }
 
+# The same write typed instead of pressed: vantrel-setup --write in the
+# card's folder, without a display; it writes the card's saved choices, as
+# "Create configuration file" does, and says so in one line.
+written_once() {
+    local saved=$defaults since status=0
+    [ "$before" != old-choices ] || saved=$picked
+    sync
+    sync "$device"
+    mark write
+    now since
+    (cd "$card" && exec timeout 60 env -u DISPLAY setpriv --reuid=65534 --regid=65534 --clear-groups \
+        env HOME="$home" "$program" --write) >"$scratch/out" 2>>"$work/stderr" || status=$?
+    [ "$status" -eq 0 ] || fail "--write: exit status $status"
+    mark gone
+    config_is_since "$since" "$saved"
+    bytes_are "Save Config.txt" "$saved"
+    [ "$(<"$scratch/out")" = ".: 720p@60, Disable, Fine, 60Hz, Pale" ] || fail "--write said: $(<"$scratch/out")"
+}
+
 # A damaged card can show a Save Config.txt of gigabytes: here 2 GiB of one
 # letter and no line break. The program reads it to its end (one line, so
 # the short file's error box), opens its window, and its peak memory stays

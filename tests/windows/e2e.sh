@@ -205,6 +205,93 @@ The file is read-only: make it writable, then press the button again."
     entries_are "Save Config.txt" usercfg.txt
 }
 
+# ---- Typed in Command Prompt ------------------------------------------------
+
+# typed ARG...: "Z:\...\bin\vantrel-setup ARG..." typed in Command Prompt
+# (wine cmd /c) on the card (E:), vantrel-setup.exe and vantrel-setup.com in
+# that folder: cmd runs the .com for that name. Sets status, and out and err
+# to its output, without the console's CRs.
+status=
+typed() {
+    wine_up
+    status=0
+    (cd "$card" && exec timeout 60 "${run_as[@]}" wine cmd /c "Z:${work//\//\\}\\bin\\vantrel-setup" "$@") >"$work/out.crlf" \
+        2>"$work/err.crlf" || status=$?
+    [ "$status" -ne 124 ] || fail "vantrel-setup $* did not end within 60 s"
+    tr -d '\r' <"$work/out.crlf" >"$work/out"
+    tr -d '\r' <"$work/err.crlf" >"$work/err"
+}
+typed_status_is() { [ "$status" -eq "$1" ] || fail "exit status $status, not $1; stderr: $(cat "$work/err")"; }
+# Wine may add its own errors to stderr: the line looked for is the program's.
+typed_err_has() { grep -qxF -- "$1" "$work/err" || fail "stderr lacks '$1': $(cat "$work/err")"; }
+typed_out_is() { [ "$(cat "$work/out")" = "$1" ] || fail "stdout is '$(cat "$work/out")', not '$1'"; }
+console_program() {
+    local built=$program
+    bin_copy program
+    cp "${built%.exe}.com" "$work/bin/" || fail "no vantrel-setup.com beside $built"
+}
+
+# --help, --version and a usage error: their output in the console, the
+# prompt waiting for each and given its status.
+case_typed_help_version_usage() {
+    local version
+    version=$(sed -n 's/^project(vantrel-setup VERSION \([0-9.]*\).*/\1/p' "$(dirname "${BASH_SOURCE[0]}")/../../CMakeLists.txt")
+    console_program
+    typed --version
+    typed_status_is 0
+    [ "$(head -1 "$work/out")" = "vantrel-setup $version" ] || fail "--version said: $(cat "$work/out")"
+    typed --help
+    typed_status_is 0
+    [ "$(head -1 "$work/out")" = "Usage: vantrel-setup" ] || fail "--help said: $(head -3 "$work/out")"
+    grep -q -- "--video-size" "$work/out" || fail "--help lacks --video-size"
+    # The window's program given options by a script (no console) does the same.
+    (cd "$card" && exec timeout 60 "${run_as[@]}" wine "$work/bin/vantrel-setup.exe" --version) >"$work/out.crlf" ||
+        fail "vantrel-setup.exe --version: exit status $?"
+    [ "$(head -1 "$work/out.crlf" | tr -d '\r')" = "vantrel-setup $version" ] || fail "vantrel-setup.exe --version said: $(cat "$work/out.crlf")"
+    typed --write --video-size 720p
+    typed_status_is 2
+    typed_err_has "vantrel-setup: unknown value '720p' for --video-size; the values are 1296p@30, 720p@60, 1080p@30, 720p@30"
+    typed_out_is ""
+    nothing_written_but
+}
+
+# Two cards and a folder that is none: the card in the reader (E:) and one
+# on Z: with a read-only usercfg.txt; each card's line or message, status 1,
+# the read-only file kept, the other card written.
+case_typed_write_several_cards() {
+    local before two
+    console_program
+    two=$work/two
+    mkdir "$two"
+    put "Save Config.txt" "$picked"
+    printf 'old' >"$two/usercfg.txt"
+    chmod 444 "$two/usercfg.txt"
+    now before
+    typed --write --flicker 50hz 'E:\' "Z:${two//\//\\}" 'E:\nowhere'
+    typed_status_is 1
+    selection_file expected "3 2 3 1 0"
+    config_is_since "$before" "$expected"
+    bytes_are "Save Config.txt" "$expected"
+    typed_out_is 'E:\: 720p@60, Disable, Fine, 50Hz, Pale'
+    # The system's words for the reason are the file layer's, not checked here.
+    grep -qF "Z:${two//\//\\}: Cannot write usercfg.txt: " "$work/err" || fail "stderr: $(cat "$work/err")"
+    [ "$(cat "$two/usercfg.txt")" = old ] || fail "the read-only usercfg.txt changed"
+    grep -q '^E:\\nowhere: Cannot open folder E:\\nowhere: ' "$work/err" || fail "stderr: $(cat "$work/err")"
+}
+
+# Typed without options, the console program starts the window and the
+# prompt comes back; the window is the one double-clicking shows.
+case_typed_without_options_opens_window() {
+    console_program
+    typed
+    typed_status_is 0
+    find_window "^$first_start\$"
+    xdotool windowfocus --sync "$win"
+    key "$win" Tab Return
+    window_closed "^$first_start\$" 20
+    nothing_written_but
+}
+
 # A full card, as loop-recording cameras keep theirs: a small tmpfs, which
 # Wine sees through its Z: drive. Both old files stay byte for byte and
 # nothing else is left on it.

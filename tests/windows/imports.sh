@@ -5,7 +5,7 @@
 # delay-loaded, after the program's entry has set the search for DLLs to
 # the system folder (app/windows/systemdlls.cpp).
 #
-#   imports.sh PROGRAM.exe
+#   imports.sh PROGRAM.exe|PROGRAM.com
 set -Eeuo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/run.sh"
 case_name=static-imports

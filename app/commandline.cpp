@@ -1,0 +1,422 @@
+#include "commandline.h"
+
+#include "errors.h"
+#include "errortext.h"
+#include "filestore.h"
+#include "localdatetime.h"
+#include "savedselections.h"
+#include "settingstable.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#ifdef _WIN32
+#include "systemerror.h"
+#include "widetext.h"
+
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+#ifndef VANTREL_VERSION
+#error "VANTREL_VERSION, the project's version, is set by app/CMakeLists.txt"
+#endif
+
+namespace {
+
+constexpr std::string_view ProgramName = "vantrel-setup";
+
+constexpr std::string_view HelpText =
+    R"(Usage: vantrel-setup
+  or:  vantrel-setup --write [--default] [SETTING VALUE]... [FOLDER]...
+  or:  vantrel-setup --show [FOLDER]...
+Choose the recording settings of the Vantrel video camera.
+
+Without options, opens the window in the working folder, which should be the
+root folder of the camera's memory card.
+
+  --write        write usercfg.txt and "Save Config.txt" into each FOLDER
+                 (default: the working folder), one after another. Each card
+                 keeps the choices of its own "Save Config.txt" but for the
+                 settings named; the date and time are the moment it is
+                 written. One line per folder written: the folder and its
+                 five choices
+  --default      with --write: start from the default choices instead
+  --show         print each FOLDER's saved choices, one line each, without
+                 writing anything
+  --help         display this help and exit
+  --version      output version information and exit
+
+Settings, one option per setting, each value as the window shows it (case
+and leading blanks do not matter):
+)";
+
+constexpr std::string_view HelpEnd = R"(
+Exit status:
+ 0  every folder was written (or shown)
+ 1  a folder was not written (or not read); the others still were
+ 2  a usage error: an unknown option or value
+
+Example: vantrel-setup --write --video-size 720p@60 /media/$USER/CARD1 /media/$USER/CARD2
+)";
+
+constexpr std::string_view VersionText = R"(vantrel-setup )" VANTREL_VERSION R"(
+Copyright (c) 2026 The vantrel-setup maintainers
+License: MIT <https://opensource.org/licenses/MIT>.
+This is free software: you are free to change and redistribute it.
+There is NO WARRANTY, to the extent permitted by law.
+)";
+
+void Print(std::FILE *stream, std::string_view text)
+{
+    std::fwrite(text.data(), 1, text.size(), stream);
+    std::fflush(stream);
+}
+
+void Say(std::string_view text)
+{
+    Print(stdout, std::string(text) + '\n');
+}
+
+void Complain(std::string_view text)
+{
+    Print(stderr, std::string(text) + '\n');
+}
+
+// A caption as the command line shows and takes it: without the window's
+// leading blanks (" Disable").
+std::string_view Bare(std::string_view caption)
+{
+    return caption.substr(std::min(caption.find_first_not_of(' '), caption.size()));
+}
+
+bool SameLetters(std::string_view a, std::string_view b)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+// A group's option: "--" and its key in lower case, a "-" before each
+// capital after the first ("VideoSize" gives "--video-size").
+std::string OptionOf(const SettingGroup &group)
+{
+    std::string option = "--";
+    for (std::size_t i = 0; i < group.key.size(); ++i) {
+        const char c = group.key[i];
+        if (c >= 'A' && c <= 'Z') {
+            if (i > 0)
+                option += '-';
+            option += static_cast<char>(c - 'A' + 'a');
+        } else {
+            option += c;
+        }
+    }
+    return option;
+}
+
+std::string ValuesOf(const SettingGroup &group)
+{
+    std::string values;
+    for (const SettingChoice &choice : group.choices)
+        values += std::string(values.empty() ? "" : ", ") + std::string(Bare(choice.caption));
+    return values;
+}
+
+// The five choices of a selection in the window's words, in group order.
+std::string CaptionsOf(const Selection &selection)
+{
+    std::string captions;
+    for (const SettingGroup &group : SettingGroups) {
+        const SettingChoice *choice = FindChoiceByLine(group, selection.*group.field);
+        captions += std::string(captions.empty() ? "" : ", ") + std::string(choice ? Bare(choice->caption) : "");
+    }
+    return captions;
+}
+
+struct UsageError
+{
+    std::string message;
+};
+
+enum class Command : std::uint8_t { Window, Write, Show, Help, Version };
+
+struct Request
+{
+    Command command = Command::Window;
+    bool defaults = false;
+    std::array<const SettingChoice *, SettingGroups.size()> choices{}; // by group, nullptr: unchanged
+    std::vector<std::string> folders;
+};
+
+std::string OptionList()
+{
+    std::string list = "--write, --show, --default";
+    for (const SettingGroup &group : SettingGroups)
+        list += ", " + OptionOf(group);
+    return list + ", --help, --version";
+}
+
+Request Parse(const std::vector<std::string> &args)
+{
+    Request request;
+    // --help and --version answer whatever else is given, as GNU programs do.
+    for (const std::string &arg : args) {
+        if (arg == "--")
+            break;
+        if (arg == "--help")
+            return Request{.command = Command::Help, .folders = {}};
+    }
+    for (const std::string &arg : args) {
+        if (arg == "--")
+            break;
+        if (arg == "--version")
+            return Request{.command = Command::Version, .folders = {}};
+    }
+
+    bool settingGiven = false;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            request.folders.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const std::size_t equals = arg.find('=');
+        std::string option = arg.substr(0, equals);
+        if (option == "--write" || option == "--show" || option == "--default") {
+            if (equals != std::string::npos)
+                throw UsageError{option + " takes no value"};
+            if (option == "--default") {
+                request.defaults = true;
+                continue;
+            }
+            const Command command = option == "--write" ? Command::Write : Command::Show;
+            if (request.command != Command::Window && request.command != command)
+                throw UsageError{"--write and --show cannot be given together"};
+            request.command = command;
+            continue;
+        }
+        const auto *const group = std::find_if(SettingGroups.begin(), SettingGroups.end(),
+                                               [&option](const SettingGroup &g) { return OptionOf(g) == option; });
+        if (group == SettingGroups.end())
+            throw UsageError{"unknown option '" + arg + "'; the options are " + OptionList()};
+        std::string value;
+        if (equals != std::string::npos) {
+            value = arg.substr(equals + 1);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            throw UsageError{option + " needs a value: " + ValuesOf(*group)};
+        }
+        const auto index = static_cast<std::size_t>(group - SettingGroups.begin());
+        if (request.choices[index] != nullptr)
+            throw UsageError{option + " is given twice"};
+        const auto choice =
+            std::find_if(group->choices.begin(), group->choices.end(),
+                         [&value](const SettingChoice &c) { return SameLetters(Bare(c.caption), Bare(value)); });
+        if (choice == group->choices.end())
+            throw UsageError{"unknown value '" + value + "' for " + option.append("; the values are ") +
+                             ValuesOf(*group)};
+        request.choices[index] = &*choice;
+        settingGiven = true;
+    }
+    if ((settingGiven || request.defaults) && request.command != Command::Write)
+        throw UsageError{request.defaults ? "--default needs --write" : "a setting option needs --write"};
+    if (request.command == Command::Window && !request.folders.empty())
+        throw UsageError{"'" + request.folders.front() + "' is given without --write or --show"};
+    if (request.folders.empty())
+        request.folders.emplace_back(".");
+    return request;
+}
+
+// The working folder, where the file layer reads and writes: which it is,
+// and entering another, with the system's reason when that fails. Not
+// std::filesystem: on Windows it would more than double the program's size.
+#ifdef _WIN32
+std::optional<std::string> WorkingFolder()
+{
+    const DWORD size = GetCurrentDirectoryW(0, nullptr);
+    std::wstring folder(size, L'\0');
+    const DWORD length = GetCurrentDirectoryW(size, folder.data());
+    if (length == 0 || length >= size)
+        return std::nullopt;
+    folder.resize(length);
+    return Utf8(folder);
+}
+std::optional<std::string> Enter(const std::string &folder)
+{
+    const std::optional<std::wstring> wide = Wide(folder);
+    if (wide && SetCurrentDirectoryW(wide->c_str()))
+        return std::nullopt;
+    return SystemErrorText(wide ? GetLastError() : ERROR_INVALID_NAME);
+}
+#else
+std::optional<std::string> WorkingFolder()
+{
+    std::string folder(256, '\0');
+    while (getcwd(folder.data(), folder.size()) == nullptr) {
+        if (errno != ERANGE)
+            return std::nullopt;
+        folder.resize(folder.size() * 2);
+    }
+    folder.resize(std::strlen(folder.c_str()));
+    return folder;
+}
+std::optional<std::string> Enter(const std::string &folder)
+{
+    if (chdir(folder.c_str()) == 0)
+        return std::nullopt;
+    return std::strerror(errno);
+}
+#endif
+
+// The choices the window would start with in the working folder: the
+// defaults, then what "Save Config.txt" names, read by the window's own
+// loader. A damaged file is named as the window names it, and what was
+// read before the damage stays, as in the window. False when it was.
+bool LoadSaved(const std::string &folder, Selection &selection)
+{
+    try {
+        const std::optional<StringList> lines = ReadSavedSelectionsFile();
+        if (lines)
+            ApplySavedSelections(*lines, [&selection](const SettingGroup &group, const std::string &line) {
+                SelectByLine(selection, group, line);
+            });
+        return true;
+    } catch (const Exception &e) {
+        Complain(folder + ": " + ErrorBoxText(e.Message()));
+        return false;
+    }
+}
+
+// Writes both files into the working folder as the window's command does.
+bool WriteHere(const std::string &folder, const Request &request)
+{
+    // The window's start-up in this folder: a write a pulled card cut short
+    // is completed, then the saved choices are loaded.
+    CompleteInterruptedWrites();
+    Selection selection = DefaultSelection;
+    (void)LoadSaved(folder, selection);
+    if (request.defaults)
+        selection = DefaultSelection;
+    for (std::size_t i = 0; i < SettingGroups.size(); ++i)
+        if (const SettingChoice *choice = request.choices[i])
+            selection.*SettingGroups[i].field = choice->lineText;
+    try {
+        WriteConfigurationFiles(selection, Clock::Now());
+    } catch (const Exception &e) {
+        Complain(folder + ": " + ErrorBoxText(e.Message()));
+        return false;
+    }
+    Say(folder + ": " + CaptionsOf(selection));
+    return true;
+}
+
+// Shows the choices of the working folder, writing nothing (a write a
+// pulled card cut short stays so until the window or --write completes it).
+bool ShowHere(const std::string &folder)
+{
+    Selection selection = DefaultSelection;
+    const bool loaded = LoadSaved(folder, selection);
+    Say(folder + ": " + CaptionsOf(selection));
+    return loaded;
+}
+
+int RunRequest(const Request &request)
+{
+    const std::optional<std::string> start = WorkingFolder();
+    if (!start) {
+        Complain(std::string(ProgramName) + ": cannot tell the working folder");
+        return 1;
+    }
+    bool allDone = true;
+    for (const std::string &folder : request.folders) {
+        // Each folder relative to where the program started.
+        std::optional<std::string> reason = Enter(*start);
+        if (!reason)
+            reason = Enter(folder);
+        if (reason) {
+            Complain(folder + ": " + ErrorBoxText("Cannot open folder " + folder + ": " + *reason));
+            allDone = false;
+            continue;
+        }
+        bool done = false;
+        try {
+            done = request.command == Command::Write ? WriteHere(folder, request) : ShowHere(folder);
+        } catch (const std::exception &e) {
+            Complain(folder + ": " + ErrorBoxText(e.what()));
+        }
+        allDone = allDone && done;
+    }
+    (void)Enter(*start);
+    return allDone ? 0 : 1;
+}
+
+} // namespace
+
+std::optional<int> RunCommandLine(const std::vector<std::string> &args, bool windowCanOpen)
+{
+    Request request;
+    try {
+        request = Parse(args);
+    } catch (const UsageError &e) {
+        Complain(std::string(ProgramName) + ": " + e.message);
+        Complain("Try 'vantrel-setup --help' for more information.");
+        return 2;
+    }
+    switch (request.command) {
+    case Command::Help: {
+        std::string text(HelpText);
+        for (const SettingGroup &group : SettingGroups) {
+            std::string option = "  " + OptionOf(group) + ' ';
+            option.resize(std::max<std::size_t>(option.size(), 20), ' ');
+            text += option + ValuesOf(group) + " (default " + std::string(Bare(group.DefaultChoice().caption)) + ")\n";
+        }
+        Print(stdout, text + std::string(HelpEnd));
+        return 0;
+    }
+    case Command::Version:
+        Print(stdout, VersionText);
+        return 0;
+    case Command::Window:
+        if (windowCanOpen)
+            return std::nullopt;
+        Complain("vantrel-setup: the window needs a display; vantrel-setup --write writes a card without one "
+                 "(see vantrel-setup --help)");
+        return 1;
+    case Command::Write:
+    case Command::Show:
+        break;
+    }
+    return RunRequest(request);
+}
+
+bool WindowCanOpen()
+{
+#if defined(_WIN32) || defined(__EMSCRIPTEN__) || defined(__APPLE__)
+    return true;
+#else
+    const auto variable = [](const char *name) {
+        const char *value = std::getenv(name);
+        return std::string_view(value != nullptr ? value : "");
+    };
+    // A platform of its own (offscreen, vnc...) needs no display; Wayland
+    // and X still need theirs.
+    const std::string_view platform = variable("QT_QPA_PLATFORM");
+    if (!platform.empty() && !platform.starts_with("xcb") && !platform.starts_with("wayland"))
+        return true;
+    return !variable("DISPLAY").empty() || !variable("WAYLAND_DISPLAY").empty();
+#endif
+}

@@ -1,0 +1,317 @@
+#!/bin/bash
+# The command line: the real program run as a script runs it, without a
+# display, in fresh card folders; what it writes compared with the bytes of
+# the program's own composer (web-compose), what it prints and its exit
+# status checked.
+#
+#   cli.sh --list                      prints the name of every case
+#   cli.sh CASE PROGRAM COMPOSE MANUAL runs one case; COMPOSE is the
+#                                      web-compose helper, MANUAL the
+#                                      manual page
+set -Eeuo pipefail
+
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/lib.sh"
+
+# ---- Helpers ----------------------------------------------------------------
+
+# run [ARG...]: the program in $card without a display, as the user; sets
+# status, and out and err to the files with its output.
+status=
+out=
+err=
+run() {
+    out=$work/out err=$work/err status=0
+    (cd "$card" && exec timeout 30 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "${run_as[@]}" \
+        "$program" "$@") >"$out" 2>"$err" || status=$?
+    [ "$status" -ne 124 ] || fail "the program did not end within 30 s"
+}
+
+status_is() { [ "$status" -eq "$1" ] || fail "exit status $status, not $1; stderr: $(cat "$err")"; }
+out_is() { [ "$(cat "$out")" = "$1" ] || fail "stdout is '$(cat "$out")', not '$1'"; }
+err_is() { [ "$(cat "$err")" = "$1" ] || fail "stderr is '$(cat "$err")', not '$1'"; }
+
+# written FOLDER BEFORE LINE...: FOLDER holds what the window writes for the
+# defaults changed by the line texts, with a DateTime between BEFORE and now,
+# byte for byte as the program's composer makes them.
+written() {
+    local folder=$1 before=$2 after stamp= line
+    shift 2
+    now after
+    while IFS= read -r line; do
+        [[ "$line" == DateTime=*$'\r' ]] && stamp=${line#DateTime=} && stamp=${stamp%$'\r'}
+    done <"$folder/usercfg.txt" || true
+    [[ -n "$stamp" && ! "$stamp" < "$before" && ! "$stamp" > "$after" ]] ||
+        fail "${folder##*/}: DateTime '$stamp' not between $before and $after"
+    # shellcheck disable=SC2086 # the six fields of the date and time
+    "$compose" device ${stamp//[\/:-]/ } "$@" >"$scratch/usercfg.txt"
+    "$compose" saved "$@" >"$scratch/saved"
+    cmp -s "$scratch/usercfg.txt" "$folder/usercfg.txt" ||
+        fail "${folder##*/}: usercfg.txt holds $(shown <"$folder/usercfg.txt"), not $(shown <"$scratch/usercfg.txt")"
+    cmp -s "$scratch/saved" "$folder/Save Config.txt" ||
+        fail "${folder##*/}: Save Config.txt holds $(shown <"$folder/Save Config.txt"), not $(shown <"$scratch/saved")"
+}
+
+# A card folder of its own, handed to the user.
+new_card() {
+    mkdir "$work/$1"
+    as_user "$work/$1"
+}
+
+# ---- Cases ------------------------------------------------------------------
+
+# Each row: the options, the saved file the card holds before ("-" for
+# none), the line texts written over the defaults, and the line printed.
+# shellcheck disable=SC2016 # $picked is expanded by the case
+write_table='
+--video-size 720p@60           | -       | VideoSize=3          | 720p@60, Enable, Super Fine, 50Hz, Natural
+--video-size 1080P@30          | -       | VideoSize=1          | 1080p@30, Enable, Super Fine, 50Hz, Natural
+--video-size=720p@30           | -       | VideoSize=2          | 720p@30, Enable, Super Fine, 50Hz, Natural
+--video-size 1296p@30          | $picked | VideoSize=0 Color=2 TimeStamp=3 VideoQuality=1 Flicker=1 | 1296p@30, Disable, Fine, 60Hz, Pale
+--time-stamp Disable           | -       | TimeStamp=3          | 1296p@30, Disable, Super Fine, 50Hz, Natural
+--time-stamp " disable"        | -       | TimeStamp=3          | 1296p@30, Disable, Super Fine, 50Hz, Natural
+--time-stamp enable            | $picked | VideoSize=3 Color=2 TimeStamp=1 VideoQuality=1 Flicker=1 | 720p@60, Enable, Fine, 60Hz, Pale
+--video-quality Fine           | -       | VideoQuality=1       | 1296p@30, Enable, Fine, 50Hz, Natural
+--video-quality "super fine"   | $picked | VideoSize=3 Color=2 TimeStamp=3 VideoQuality=0 Flicker=1 | 720p@60, Disable, Super Fine, 60Hz, Pale
+--flicker 60hz                 | -       | Flicker=1            | 1296p@30, Enable, Super Fine, 60Hz, Natural
+--flicker 50Hz                 | $picked | VideoSize=3 Color=2 TimeStamp=3 VideoQuality=1 Flicker=0 | 720p@60, Disable, Fine, 50Hz, Pale
+--color Vivid                  | -       | Color=1              | 1296p@30, Enable, Super Fine, 50Hz, Vivid
+--color PALE                   | -       | Color=2              | 1296p@30, Enable, Super Fine, 50Hz, Pale
+--color natural                | $picked | VideoSize=3 Color=0 TimeStamp=3 VideoQuality=1 Flicker=1 | 720p@60, Disable, Fine, 60Hz, Natural
+--video-size 720p@60 --time-stamp Disable --video-quality Fine --flicker 60Hz --color Pale | - | VideoSize=3 Color=2 TimeStamp=3 VideoQuality=1 Flicker=1 | 720p@60, Disable, Fine, 60Hz, Pale
+                               | $picked | VideoSize=3 Color=2 TimeStamp=3 VideoQuality=1 Flicker=1 | 720p@60, Disable, Fine, 60Hz, Pale
+                               | -       |                      | 1296p@30, Enable, Super Fine, 50Hz, Natural
+--default                      | $picked |                      | 1296p@30, Enable, Super Fine, 50Hz, Natural
+--default --color vivid        | $picked | Color=1              | 1296p@30, Enable, Super Fine, 50Hz, Vivid
+'
+
+case_options_write_the_composers_bytes() {
+    local options saved lines printed before n=0 args
+    while IFS='|' read -r options saved lines printed; do
+        [ -n "$options$saved" ] || continue
+        n=$((n + 1))
+        card=$work/card$n
+        new_card "card$n"
+        saved=${saved//[[:space:]]/}
+        [ "$saved" = - ] || put "Save Config.txt" "${saved/\$picked/$picked}"
+        eval "args=(--write $options)"
+        now before
+        run "${args[@]}"
+        case_name="options-write-the-composers-bytes: ${args[*]}"
+        status_is 0
+        # shellcheck disable=SC2086 # the line texts
+        written "$card" "$before" $lines
+        out_is ".: ${printed# }"
+        err_is ""
+    done <<<"$write_table"
+}
+
+# Several folders, named relative to where the program started and
+# absolutely: each written with its own saved choices, one line each.
+case_several_folders() {
+    local before
+    card=$work
+    new_card one
+    new_card two
+    put "two/Save Config.txt" "$picked"
+    now before
+    run --write --flicker 60Hz one "$work/two"
+    status_is 0
+    written "$work/one" "$before" Flicker=1
+    written "$work/two" "$before" VideoSize=3 Color=2 TimeStamp=3 VideoQuality=1 Flicker=1
+    out_is "one: 1296p@30, Enable, Super Fine, 60Hz, Natural
+$work/two: 720p@60, Disable, Fine, 60Hz, Pale"
+}
+
+# A read-only usercfg.txt on the second of three cards: the others written,
+# its usercfg.txt kept, the window's text on stderr, exit status 1.
+case_read_only_file_fails_its_card_only() {
+    local before
+    card=$work
+    new_card one
+    new_card two
+    new_card three
+    put "two/usercfg.txt" "old"
+    chmod a-w "$work/two/usercfg.txt"
+    now before
+    run --write --color Pale one two three
+    status_is 1
+    written "$work/one" "$before" Color=2
+    written "$work/three" "$before" Color=2
+    card=$work/two
+    bytes_are usercfg.txt "old"
+    out_is "one: 1296p@30, Enable, Super Fine, 50Hz, Pale
+three: 1296p@30, Enable, Super Fine, 50Hz, Pale"
+    grep -qxF "two: Cannot write usercfg.txt: Permission denied." "$err" || fail "stderr: $(cat "$err")"
+}
+
+# A full card (a small tmpfs, filled) between two others: exit status 1,
+# its old files kept byte for byte, the others written.
+case_full_card_fails_its_card_only() {
+    local before
+    [ "$(id -u)" -eq 0 ] || skip "mounting a tmpfs needs root"
+    card=$work
+    new_card one
+    mkdir "$work/full"
+    mount -t tmpfs -o size=64k,mode=0777 vantrel-full "$work/full" 2>/dev/null || skip "cannot mount a tmpfs here"
+    on_exit unmount_full
+    new_card three
+    card=$work/full
+    put usercfg.txt "old config"
+    put "Save Config.txt" "$picked"
+    dd if=/dev/zero of="$work/full/filler" bs=4k 2>/dev/null || true
+    card=$work
+    now before
+    run --write one full three
+    status_is 1
+    written "$work/one" "$before"
+    written "$work/three" "$before"
+    card=$work/full
+    bytes_are usercfg.txt "old config"
+    bytes_are "Save Config.txt" "$picked"
+    grep -qF "full: Cannot write usercfg.txt: No space left on device" "$err" || fail "stderr: $(cat "$err")"
+    [ "$(grep -c '^' "$out")" -eq 2 ] || fail "stdout: $(cat "$out")"
+}
+unmount_full() { umount "$work/full" 2>/dev/null || true; }
+
+# A folder that does not exist is named; the others are written.
+case_missing_folder() {
+    card=$work
+    new_card one
+    run --write nowhere one
+    status_is 1
+    [ -s "$work/one/usercfg.txt" ] || fail "one was not written"
+    err_is "nowhere: Cannot open folder nowhere: No such file or directory."
+}
+
+# --show: each folder's saved choices in the window's words, nothing
+# written; a damaged file named as the window names it, status 1.
+case_show() {
+    card=$work
+    new_card saved
+    new_card none
+    new_card short
+    put "saved/Save Config.txt" "$picked"
+    put "short/Save Config.txt" 'VideoSize=2\r\nColor=1\r\nTimeStamp=3'
+    touch "$work/mark"
+    run --show saved none
+    status_is 0
+    out_is "saved: 720p@60, Disable, Fine, 60Hz, Pale
+none: 1296p@30, Enable, Super Fine, 50Hz, Natural"
+    err_is ""
+    run --show short
+    status_is 1
+    out_is "short: 720p@30, Disable, Super Fine, 50Hz, Natural"
+    err_is "short: List index out of bounds (3)"
+    nothing_written_but
+}
+
+# A damaged saved file does not stop --write: named on stderr as the window
+# names it, the card is written from what was read, as the window would.
+case_damaged_saved_file_is_named() {
+    local before
+    card=$work/card
+    new_card card
+    put "Save Config.txt" 'VideoSize=2\r\nColor=1\r\nTimeStamp=3'
+    now before
+    run --write
+    status_is 0
+    written "$card" "$before" VideoSize=2 TimeStamp=3
+    err_is ".: List index out of bounds (3)"
+}
+
+# A write a pulled card cut short, its new "Save Config.txt" whole under its
+# temporary name only: completed first, as the window's start does, so the
+# card keeps those choices.
+case_interrupted_write_is_completed_first() {
+    local before
+    card=$work/card
+    new_card card
+    put ".Save Config.txt.a1B2c3" "$picked"
+    now before
+    run --write --color Vivid
+    status_is 0
+    written "$card" "$before" VideoSize=3 Color=1 TimeStamp=3 VideoQuality=1 Flicker=1
+    entries_are usercfg.txt "Save Config.txt"
+}
+
+# Usage errors: status 2, the option or value named with those accepted,
+# nothing written.
+case_usage_errors() {
+    local args message
+    card=$work/card
+    new_card card
+    touch "$work/mark"
+    while IFS='|' read -r args message; do
+        [ -n "$args" ] || continue
+        eval "args=($args)"
+        run "${args[@]}"
+        case_name="usage-errors: ${args[*]}"
+        status_is 2
+        err_is "vantrel-setup: ${message# }
+Try 'vantrel-setup --help' for more information."
+        out_is ""
+    done <<'TABLE'
+--write --video-size 720p        | unknown value '720p' for --video-size; the values are 1296p@30, 720p@60, 1080p@30, 720p@30
+--write --time-stamp off         | unknown value 'off' for --time-stamp; the values are Enable, Disable
+--write --color                  | --color needs a value: Natural, Vivid, Pale
+--write --flicker 50Hz --flicker 60Hz | --flicker is given twice
+--writ                           | unknown option '--writ'; the options are --write, --show, --default, --video-size, --time-stamp, --video-quality, --flicker, --color, --help, --version
+-w                               | unknown option '-w'; the options are --write, --show, --default, --video-size, --time-stamp, --video-quality, --flicker, --color, --help, --version
+--color Pale                     | a setting option needs --write
+--show --default                 | --default needs --write
+--write --show                   | --write and --show cannot be given together
+--write=yes                      | --write takes no value
+card                             | 'card' is given without --write or --show
+TABLE
+    nothing_written_but
+}
+
+# No display, no option: one line, status 1, no abort and no core.
+case_no_display() {
+    card=$work/card
+    new_card card
+    touch "$work/mark"
+    run
+    status_is 1
+    err_is "vantrel-setup: the window needs a display; vantrel-setup --write writes a card without one (see vantrel-setup --help)"
+    out_is ""
+    nothing_written_but
+}
+
+# --help and --version without a display: stdout, status 0, whatever else
+# is given; every option of --help is in the manual page.
+case_help_and_version() {
+    local option
+    card=$work
+    run --help
+    status_is 0
+    err_is ""
+    [ "$(head -1 "$out")" = "Usage: vantrel-setup" ] || fail "--help begins: $(head -1 "$out")"
+    for option in --write --default --show --help --version --video-size --time-stamp --video-quality --flicker --color; do
+        grep -qe "^ *$option " "$out" || fail "--help lacks $option"
+        grep -qF -e "${option//-/\\-}" "$manual" || fail "the manual page lacks $option"
+    done
+    grep -qE -- "^  --video-size +1296p@30, 720p@60, 1080p@30, 720p@30 \(default 1296p@30\)$" "$out" ||
+        fail "--help lacks the values of --video-size"
+    run --write --help --nonsense
+    status_is 0
+    [ "$(head -1 "$out")" = "Usage: vantrel-setup" ] || fail "--help among others begins: $(head -1 "$out")"
+    run --version
+    status_is 0
+    err_is ""
+    [ "$(head -1 "$out")" = "vantrel-setup $version" ] || fail "--version begins: $(head -1 "$out")"
+}
+
+set_up() {
+    program=$1
+    compose=$2
+    manual=$3
+    version=$(sed -n 's/^project(vantrel-setup VERSION \([0-9.]*\).*/\1/p' "$(dirname "${BASH_SOURCE[0]}")/../../CMakeLists.txt")
+    make_work "cli"
+    bin_copy program
+    bin_copy compose
+    run_as_user
+    touch "$work/mark"
+}
+
+run_cases function_cases set_up function_case "CASE PROGRAM COMPOSE MANUAL" "$@"
