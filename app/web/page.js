@@ -221,7 +221,7 @@ document.addEventListener('drop', (e) => {
       return;
     }
     Module.vantrelFolderOfEntry(entry).then(Module.vantrelGiveFolder, (error) => {
-      message.textContent = 'The browser could not read what was dropped (' + error.message + ').';
+      message.textContent = 'The browser could not read the dropped folder (' + error.message + '). Choose it with the button instead.';
     });
     return;
   }

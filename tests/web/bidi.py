@@ -148,12 +148,11 @@ class Browser:
         """The files a user picks in the file input's dialog."""
         self.send("input.setFiles", {"context": self.context, "element": self.element(selector), "files": paths})
 
-    def click(self, selector):
-        """A real click in the middle of the element."""
-        origin = {"type": "element", "element": self.element(selector)}
+    def click_at(self, x, y):
+        """A real click at x, y of the page's viewport."""
         self.send("input.performActions", {"context": self.context, "actions": [{
             "type": "pointer", "id": "mouse", "parameters": {"pointerType": "mouse"},
-            "actions": [{"type": "pointerMove", "x": 0, "y": 0, "origin": origin},
+            "actions": [{"type": "pointerMove", "x": int(x), "y": int(y)},
                         {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}]}]})
 
     def screenshot(self, path, clip=None):

@@ -35,15 +35,16 @@ delete window.showDirectoryPicker;
 if (window.DataTransferItem) delete DataTransferItem.prototype.getAsFileSystemHandle;
 """
 
-# Chromium's per-origin setting for writing a folder, for every file://
-# page: where a user who pressed "Allow" stands, or "Block".
+# Chromium's per-origin setting for writing a folder, by default for every
+# file:// page: where a user who pressed "Allow" stands, or "Block".
 WRITE_ALLOWED = 1
 WRITE_BLOCKED = 2
+FILE_PAGES = "file:///*"
 
 
-def write_setting(setting):
+def write_setting(setting, site=FILE_PAGES):
     return {"profile": {"content_settings": {"exceptions": {
-        "file_system_write_guard": {"file:///*,*": {"setting": setting}}}}}}
+        "file_system_write_guard": {f"{site},*": {"setting": setting}}}}}}
 
 # The id of the nobody user, as whom Chromium runs when the tests run as root
 # (CI), so that file permissions bind it as they bind a user.
@@ -84,8 +85,9 @@ def hand_to_browser(path):
 class Browser:
     """One headless Chromium with one page target, attached over a flat session."""
 
-    def __init__(self, work, write=WRITE_ALLOWED, flags=()):
-        """write: the profile's write setting, or None for a profile where
+    def __init__(self, work, write=WRITE_ALLOWED, flags=(), site=FILE_PAGES):
+        """write: the profile's write setting for the pages of site (an
+        origin such as http://127.0.0.1:8000), or None for a profile where
         the user was never asked; flags: more of Chromium's flags."""
         self.work = work
         self.console = []
@@ -98,7 +100,7 @@ class Browser:
         os.makedirs(os.path.join(profile, "Default"))
         if write is not None:
             with open(os.path.join(profile, "Default", "Preferences"), "w") as f:
-                json.dump(write_setting(write), f)
+                json.dump(write_setting(write, site), f)
         for root, dirs, files in os.walk(profile):
             for name in [root] + [os.path.join(root, n) for n in dirs + files]:
                 hand_to_browser(name)
