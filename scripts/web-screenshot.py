@@ -17,16 +17,16 @@ import bidi  # noqa: E402
 import cdp  # noqa: E402
 
 # The clock shows a date and time, not its first blanks.
-READY = ("window.vantrelReady.then(() => !document.getElementById('Form1').hidden &&"
-         " /\\d\\d:\\d\\d:\\d\\d$/.test(document.getElementById('Edit1').value))")
+READY = ("(f => !!f && !f.hidden && /\\d\\d:\\d\\d:\\d\\d$/.test(document.getElementById('Edit1').value))"
+         "(document.getElementById('Form1'))")
 FIRST_SCREEN = "window.vantrelReady.then(() => !document.getElementById('CardFolder').hidden)"
 
 
-def area(element_id):
-    """From the page's top left to the element's bottom right, with a margin."""
-    return (f"(r => ({{x: 0, y: 0, width: Math.ceil(r.right + window.scrollX) + 8,"
-            f" height: Math.ceil(r.bottom + window.scrollY) + 8}}))"
-            f"(document.getElementById('{element_id}').getBoundingClientRect())")
+def area(*element_ids):
+    """From the page's top left to the elements' bottom right, with a margin."""
+    return (f"(rs => ({{x: 0, y: 0, width: Math.ceil(Math.max(...rs.map(r => r.right)) + window.scrollX) + 8,"
+            f" height: Math.ceil(Math.max(...rs.map(r => r.bottom)) + window.scrollY) + 8}}))"
+            f"({list(element_ids)}.map(id => document.getElementById(id).getBoundingClientRect()))")
 
 
 def chromium(work, url, card, output):
@@ -47,14 +47,14 @@ def chromium(work, url, card, output):
 
 def firefox(work, url, output):
     downloads = os.path.join(work, "downloads")
-    os.mkdir(downloads)
+    os.makedirs(downloads)
     browser = bidi.Browser(work, downloads)
     try:
         browser.send("browsingContext.setViewport",
                      {"context": browser.context, "viewport": {"width": 1000, "height": 700}})
         browser.navigate(url)
         browser.wait_true("the card folder's question", FIRST_SCREEN, timeout=30)
-        browser.screenshot(output, clip=browser.evaluate(area("CardFolder")))
+        browser.screenshot(output, clip=browser.evaluate(area("NoFolderAccess", "CardFolder")))
     except cdp.Failure as failure:
         raise cdp.Failure(f"{failure}\n{browser.report()}") from None
     finally:
