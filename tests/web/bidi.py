@@ -10,13 +10,11 @@ page's console and errors are kept, so that a failing case can show them
 import json
 import os
 import shutil
-import signal
-import subprocess
 import time
 
 import websocket
 
-from cdp import Failure, wait_for
+from cdp import Failure, check_running, end, launch, receive, wait_for
 
 # The profile's settings: downloads saved into one folder without a
 # question, and nothing fetched from the network.
@@ -57,10 +55,8 @@ class Browser:
         command = [firefox_path(), "--headless", "--no-remote", "--remote-debugging-port=0",
                    "--profile", profile, "about:blank"]
         self.log_path = os.path.join(work, "firefox.log")
-        with open(self.log_path, "wb") as log:
-            self.process = subprocess.Popen(
-                command, stdin=subprocess.DEVNULL, stdout=log, stderr=log,
-                env=dict(os.environ, HOME=profile, MOZ_CRASHREPORTER_DISABLE="1"), start_new_session=True)
+        self.process = launch(command, dict(os.environ, HOME=profile, MOZ_CRASHREPORTER_DISABLE="1"),
+                              self.log_path)
         try:
             self._connect(os.path.join(profile, "WebDriverBiDiServer.json"))
         except BaseException:
@@ -69,10 +65,7 @@ class Browser:
 
     def _connect(self, server_file):
         def read_port():
-            if self.process.poll() is not None:
-                with open(self.log_path, errors="replace") as log:
-                    said = "".join(log.readlines()[-20:])
-                raise Failure(f"firefox ended at start with status {self.process.returncode}:\n{said}")
+            check_running("firefox", self.process, self.log_path)
             try:
                 with open(server_file) as f:
                     return json.load(f)["ws_port"]
@@ -89,10 +82,8 @@ class Browser:
     # ---- The protocol -----------------------------------------------------
 
     def _receive(self, deadline):
-        self.socket.settimeout(max(0.01, deadline - time.monotonic()))
-        try:
-            message = json.loads(self.socket.recv())
-        except websocket.WebSocketTimeoutException:
+        message = receive(self.socket, deadline)
+        if message is None:
             return None
         if message.get("method") == "log.entryAdded":
             p = message["params"]
@@ -170,20 +161,4 @@ class Browser:
 
     def close(self):
         """Ends Firefox by its pid (and what it started, by its group id)."""
-        if self.socket:
-            try:
-                self.socket.close()
-            except OSError:
-                pass
-        if self.process and self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait(timeout=10)
-        if self.process:
-            try:
-                os.killpg(self.process.pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
+        end(self.socket, self.process)

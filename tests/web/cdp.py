@@ -109,10 +109,7 @@ class Browser:
         if unprivileged():
             command = ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups"] + command
         self.log_path = os.path.join(work, "chromium.log")
-        with open(self.log_path, "wb") as log:
-            self.process = subprocess.Popen(
-                command, stdin=subprocess.DEVNULL, stdout=log, stderr=log, env=environment,
-                start_new_session=True)
+        self.process = launch(command, environment, self.log_path)
         try:
             self._connect(os.path.join(profile, "DevToolsActivePort"))
         except BaseException:
@@ -121,10 +118,7 @@ class Browser:
 
     def _connect(self, port_file):
         def read_port():
-            if self.process.poll() is not None:
-                with open(self.log_path, errors="replace") as log:
-                    said = "".join(log.readlines()[-20:])
-                raise Failure(f"chromium ended at start with status {self.process.returncode}:\n{said}")
+            check_running("chromium", self.process, self.log_path)
             try:
                 with open(port_file) as f:
                     lines = f.read().split("\n")
@@ -145,10 +139,8 @@ class Browser:
     # ---- The protocol -----------------------------------------------------
 
     def _receive(self, deadline):
-        self.socket.settimeout(max(0.01, deadline - time.monotonic()))
-        try:
-            message = json.loads(self.socket.recv())
-        except websocket.WebSocketTimeoutException:
+        message = receive(self.socket, deadline)
+        if message is None:
             return None
         method = message.get("method")
         if method == "Runtime.consoleAPICalled":
@@ -243,20 +235,50 @@ class Browser:
 
     def close(self):
         """Ends Chromium by its pid (and what it started, by its group id)."""
-        if self.socket:
-            try:
-                self.socket.close()
-            except OSError:
-                pass
-        if self.process and self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait(timeout=10)
-        if self.process:
-            try:
-                os.killpg(self.process.pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
+        end(self.socket, self.process)
+
+
+def launch(command, environment, log_path):
+    """A browser started in a session of its own, its output in log_path."""
+    with open(log_path, "wb") as log:
+        return subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=log, stderr=log, env=environment,
+                                start_new_session=True)
+
+
+def check_running(name, process, log_path):
+    """Failure, with the end of its log, if the browser has ended."""
+    if process.poll() is not None:
+        with open(log_path, errors="replace") as log:
+            said = "".join(log.readlines()[-20:])
+        raise Failure(f"{name} ended at start with status {process.returncode}:\n{said}")
+
+
+def receive(socket, deadline):
+    """The next JSON message on the socket, or None at the deadline."""
+    socket.settimeout(max(0.01, deadline - time.monotonic()))
+    try:
+        return json.loads(socket.recv())
+    except websocket.WebSocketTimeoutException:
+        return None
+
+
+def end(socket, process):
+    """Closes a browser's socket and ends the browser by its pid, then what
+    it started, by its group id."""
+    if socket:
+        try:
+            socket.close()
+        except OSError:
+            pass
+    if process and process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait(timeout=10)
+    if process:
+        try:
+            os.killpg(process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
