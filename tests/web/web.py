@@ -215,6 +215,12 @@ class Case:
         if not condition:
             raise Failure(message)
 
+    def check_nothing_refused(self):
+        """No request of the page refused by its own Content-Security-Policy
+        (served from a web server, the browser asks for more than from a file)."""
+        refused = [line for line in self.browser.console if re.search(r"Content[- ]Security[- ]Policy", line, re.I)]
+        self.check(not refused, f"the page's policy refused: {refused}")
+
     def check_first_screen(self, folder_access):
         """The product's name, and what comes next: the browser's question
         where the page writes onto the card; where it cannot, the card read
@@ -309,6 +315,7 @@ def case_saved_choices_restored(c):
 def case_served_over_http(c):
     c.serve()
     case_fresh_card(c)
+    c.check_nothing_refused()
 
 
 SHORT_SAVED_FILE = b"VideoSize=3\r\nColor=2\r\nTimeStamp=3"
@@ -518,11 +525,14 @@ def case_firefox_saved_choices(c):
 
 
 def case_firefox_short_saved_file(c):
+    # Served over HTTP, as from a project site.
+    c.serve()
     c.put("Save Config.txt", SHORT_SAVED_FILE)
     c.start_firefox(c.downloads())
     c.wait_visible("CardFolder")
     c.give_card_file("Save Config.txt")
     check_short_saved_file(c)
+    c.check_nothing_refused()
 
 
 def case_not_a_card(c):
