@@ -2,8 +2,8 @@
 // browser's events reach the program one at a time, the ready promise the
 // page's users wait on, the card folder's picker and drop, and, in a
 // browser without folder access, the card read from the folder's files and
-// the downloads. Every decision is the
-// program's; this only carries events in and calls out.
+// the downloads. Every decision is the program's; this only carries events
+// in and calls out.
 
 // Events by number, handled by TApplication::Run one at a time. A timer's
 // tick is queued once however long the program is busy: ticks do not pile up.
