@@ -265,11 +265,12 @@ windows-package: deps windows web
 windows-package-check: windows-package
 	sh tests/install/windows-package.sh $(WINDOWS_BUILD)
 
-# The README's picture of the web page, in headless Chromium: docs/web.png.
+# The README's pictures of the web page: in headless Chromium with a card's
+# folder given (docs/web.png), and in headless Firefox (docs/web-firefox.png).
 .PHONY: web-screenshot
 web-screenshot: DEPS_GROUPS += web browser
 web-screenshot: deps web
-	/usr/bin/python3 -I -B scripts/web-screenshot.py $(WEB_PAGE) docs/web.png
+	/usr/bin/python3 -I -B scripts/web-screenshot.py $(WEB_PAGE) docs/web.png docs/web-firefox.png
 
 # The README's pictures of the Windows program, under Wine at 96 and 192 DPI.
 .PHONY: windows-screenshot

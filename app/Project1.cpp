@@ -64,7 +64,8 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*comm
 #include "cardfolder.h"
 
 // The page first asks for the card's folder; a browser that cannot write
-// into one goes on at once, offering the files as downloads.
+// into one reads it, or goes on without it, and offers the files as
+// downloads.
 int main()
 {
     TApplication Application;

@@ -56,7 +56,8 @@ test="$test imagemagick"
 # web: Debian's emscripten (with its clang, lld, binaryen and node modules)
 # for make web, and chromium to open the page headless.
 # browser: Debian's Chromium, driven headless over the DevTools protocol by
-# the web page's cases and make bench (python3-websocket).
+# the web page's cases and make bench, and Firefox ESR, over WebDriver BiDi
+# by the page's cases (both with python3-websocket).
 # fresh: debootstrap, which makes the Debian tree of make fresh-check.
 for group in "$@"; do
     case $group in
@@ -68,7 +69,7 @@ for group in "$@"; do
     package) packages="$packages dpkg-dev file lintian" ;;
     pictures) packages="$packages librsvg2-bin icoutils icnsutils" ;;
     web) packages="$packages emscripten chromium" ;;
-    browser) packages="$packages chromium python3-websocket" ;;
+    browser) packages="$packages chromium firefox-esr python3-websocket" ;;
     fresh) packages="$packages debootstrap" ;;
     *)
         echo "Unknown package group: $group (known: test, lint, fuzz, screenshot, bench, package, pictures, web, browser, fresh)" >&2

@@ -5,20 +5,10 @@
 
 #include <emscripten/emscripten.h>
 
+// Shows the folder question and waits until a folder is given (1) or, where
+// the card is only read, the user skips it (0).
 // clang-format off
-EM_JS(int, WebFolderAccess, (), { return Module.vantrelFolderAccess() ? 1 : 0; });
-// clang-format on
-
-// clang-format off
-EM_JS(void, WebShowNoFolderAccess, (), {
-    document.getElementById("CardFolder").hidden = true;
-    document.getElementById("NoFolderAccess").hidden = false;
-});
-// clang-format on
-
-// Shows the folder question and waits until a folder is given.
-// clang-format off
-EM_ASYNC_JS(void, WebChooseFolder, (), { await Module.vantrelChooseFolder(); });
+EM_ASYNC_JS(int, WebChooseFolder, (), { return (await Module.vantrelChooseFolder()) ? 1 : 0; });
 // clang-format on
 
 // 1 when the user goes on with a folder that does not look like a card.
@@ -45,13 +35,8 @@ bool LooksLikeCard()
 
 void EnterCardFolder()
 {
-    if (WebFolderAccess() == 0) {
-        WebShowNoFolderAccess();
-        return;
-    }
     for (;;) {
-        WebChooseFolder();
-        if (LooksLikeCard() || WebUseAnyway() != 0)
+        if (WebChooseFolder() == 0 || LooksLikeCard() || WebUseAnyway() != 0)
             return;
     }
 }

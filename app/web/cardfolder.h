@@ -9,6 +9,6 @@
 
 // Asks for the card's folder (chosen or dropped) until one is given that
 // looks like a card or that the user takes anyway. In a browser that cannot
-// write into a folder it says so and returns at once: the files are then
-// offered as downloads.
+// write into a folder the folder is only read, for its saved choices, and
+// the user may skip it: the files are then offered as downloads.
 void EnterCardFolder();

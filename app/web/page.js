@@ -1,8 +1,9 @@
 // The page's glue, run before the program: the queue through which the
 // browser's events reach the program one at a time, the ready promise the
-// page's users wait on, the card folder's picker and drop, and the
-// downloads of a browser without folder access. Every decision is the
-// program's; this only carries events in and calls out.
+// page's users wait on, the card folder's picker and drop, and, in a
+// browser without folder access, the card read from the folder's files and
+// the downloads. Every decision is the program's; this only carries events
+// in and calls out.
 
 // Events by number, handled by TApplication::Run one at a time. A timer's
 // tick is queued once however long the program is busy: ticks do not pile up.
@@ -57,8 +58,65 @@ Module.vantrelGiveError = function (size, error) {
   return buffer;
 };
 
-// The card's folder, a FileSystemDirectoryHandle, once the user gave one.
+// The card's folder once the user gave one: a FileSystemDirectoryHandle, or
+// in a browser without folder access a read-only folder (below).
 Module.vantrelCard = null;
+
+// The card's folder if the page may write into it.
+Module.vantrelWritableCard = function () {
+  return Module.vantrelCard && !Module.vantrelCard.readOnly ? Module.vantrelCard : null;
+};
+
+// A browser without folder access reads the card from the files of its
+// folder as the browser lists them: the top level's files by name (each a
+// function that gives its File) and the names of its folders. It answers
+// the few calls of a directory handle that reading makes.
+Module.vantrelReadOnlyFolder = function (files, folders) {
+  const missing = (name) => Promise.reject(new DOMException(name + ' is not in the folder', 'NotFoundError'));
+  return {
+    readOnly: true,
+    getFileHandle: (name) => (files.has(name) ? Promise.resolve({ getFile: files.get(name) }) : missing(name)),
+    getDirectoryHandle: (name) => (folders.has(name) ? Promise.resolve({}) : missing(name)),
+  };
+};
+
+// The folder input's files: each with its path under the chosen folder
+// ("card/DCIM/100/A.MOV"); one file given alone has none.
+Module.vantrelFolderOfFiles = function (list) {
+  const files = new Map();
+  const folders = new Set();
+  for (const file of list) {
+    const path = file.webkitRelativePath ? file.webkitRelativePath.split('/').slice(1) : [file.name];
+    if (path.length === 1) {
+      files.set(path[0], () => Promise.resolve(file));
+    } else {
+      folders.add(path[0]);
+    }
+  }
+  return Module.vantrelReadOnlyFolder(files, folders);
+};
+
+// A dropped folder's entries, its top level only: a card's DCIM may hold
+// thousands of files, none of them needed.
+Module.vantrelFolderOfEntry = async function (entry) {
+  const files = new Map();
+  const folders = new Set();
+  const reader = entry.createReader();
+  for (;;) {
+    const batch = await new Promise((resolve, reject) => reader.readEntries(resolve, reject));
+    if (batch.length === 0) {
+      break;
+    }
+    for (const child of batch) {
+      if (child.isDirectory) {
+        folders.add(child.name);
+      } else if (child.isFile) {
+        files.set(child.name, () => new Promise((resolve, reject) => child.file(resolve, reject)));
+      }
+    }
+  }
+  return Module.vantrelReadOnlyFolder(files, folders);
+};
 
 Module.vantrelFolderAccess = function () {
   return typeof window.showDirectoryPicker === 'function' ||
@@ -78,11 +136,14 @@ Module.vantrelAskWrite = async function (folder) {
 };
 
 // The folder question is on the page from its first paint (shell.html); a
-// folder given before the program asks for it waits for it here.
-Module.vantrelGivenFolder = null;
+// folder given (or skipped: null) before the program asks for it waits for
+// it here.
+Module.vantrelGivenFolder = undefined;
 Module.vantrelFolderWanted = null;
 Module.vantrelGiveFolder = async function (folder) {
-  await Module.vantrelAskWrite(folder); // asked at once, while the user's gesture counts
+  if (folder && !folder.readOnly) {
+    await Module.vantrelAskWrite(folder); // asked at once, while the user's gesture counts
+  }
   if (Module.vantrelFolderWanted) {
     const take = Module.vantrelFolderWanted;
     Module.vantrelFolderWanted = null;
@@ -92,26 +153,43 @@ Module.vantrelGiveFolder = async function (folder) {
   }
 };
 
-// Waits for a folder: chosen with the picker or dropped on the page.
+// Waits for a folder: chosen or dropped on the page; null when the user
+// skips it (only where the card is read, not written).
 Module.vantrelChooseFolder = async function () {
   const section = document.getElementById('CardFolder');
   section.hidden = false;
   Module.vantrelSetReady();
   let folder = Module.vantrelGivenFolder;
-  Module.vantrelGivenFolder = null;
-  if (!folder) {
+  Module.vantrelGivenFolder = undefined;
+  if (folder === undefined) {
     folder = await new Promise((resolve) => { Module.vantrelFolderWanted = resolve; });
   }
   Module.vantrelCard = folder;
   section.hidden = true;
   document.getElementById('CardFolderMessage').textContent = '';
+  return folder !== null;
 };
 
-// Not asked at all where no folder can be written (the program says so).
-document.getElementById('CardFolder').hidden = !Module.vantrelFolderAccess();
-document.getElementById('ChooseFolder').hidden = typeof window.showDirectoryPicker !== 'function';
+// Where no folder can be written, the card's folder is asked for to read
+// it, which can be skipped, and the banner says so from the start.
+const folderAccess = Module.vantrelFolderAccess();
+document.getElementById('NoFolderAccess').hidden = folderAccess;
+document.getElementById('NextWrite').hidden = !folderAccess;
+document.getElementById('NextRead').hidden = folderAccess;
+document.getElementById('SkipFolder').hidden = folderAccess;
+document.getElementById('ChooseFolder').hidden = folderAccess && typeof window.showDirectoryPicker !== 'function';
+document.getElementById('SkipFolder').addEventListener('click', () => Module.vantrelGiveFolder(null));
+document.getElementById('CardFiles').addEventListener('change', (e) => {
+  const folder = Module.vantrelFolderOfFiles(e.target.files);
+  e.target.value = ''; // the same folder may be chosen again
+  Module.vantrelGiveFolder(folder);
+});
 document.getElementById('ChooseFolder').addEventListener('click', async () => {
   const message = document.getElementById('CardFolderMessage');
+  if (!folderAccess) {
+    document.getElementById('CardFiles').click();
+    return;
+  }
   try {
     await Module.vantrelGiveFolder(await window.showDirectoryPicker({ id: 'card', mode: 'readwrite' }));
   } catch (e) {
@@ -130,17 +208,32 @@ document.addEventListener('dragover', (e) => { e.preventDefault(); });
 document.addEventListener('drop', (e) => {
   e.preventDefault();
   const item = e.dataTransfer && e.dataTransfer.items[0];
-  if (document.getElementById('CardFolder').hidden || !item || typeof item.getAsFileSystemHandle !== 'function') {
+  if (document.getElementById('CardFolder').hidden || !item) {
     return;
   }
-  // Asked for at once: the item is readable only while the event runs.
-  const handle = item.getAsFileSystemHandle();
   const message = document.getElementById('CardFolderMessage');
+  const notAFolder = 'That is a file: drop the card\'s folder (the card\'s icon) instead.';
+  // Taken at once: the item is readable only while the event runs.
+  if (!folderAccess) {
+    const entry = typeof item.webkitGetAsEntry === 'function' ? item.webkitGetAsEntry() : null;
+    if (!entry || !entry.isDirectory) {
+      message.textContent = notAFolder;
+      return;
+    }
+    Module.vantrelFolderOfEntry(entry).then(Module.vantrelGiveFolder, (error) => {
+      message.textContent = 'The browser could not read the dropped folder (' + error.message + '). Choose it with the button instead.';
+    });
+    return;
+  }
+  if (typeof item.getAsFileSystemHandle !== 'function') {
+    return;
+  }
+  const handle = item.getAsFileSystemHandle();
   handle.then((folder) => {
     if (folder && folder.kind === 'directory') {
       Module.vantrelGiveFolder(folder);
     } else {
-      message.textContent = 'That is a file: drop the card\'s folder (the card\'s icon) instead.';
+      message.textContent = notAFolder;
     }
   }, (error) => {
     message.textContent = 'The browser could not open what was dropped (' + error.message + ').';
@@ -182,7 +275,7 @@ Module.vantrelClosePage = function () {
   document.getElementById('NoFolderAccess').hidden = true;
   const written = Module.vantrelWritten || {};
   const both = written['usercfg.txt'] === true && written['Save Config.txt'] === true;
-  if (both && Module.vantrelCard) {
+  if (both && Module.vantrelWritableCard()) {
     document.getElementById('Written').hidden = false;
   } else if (both) {
     document.getElementById('Downloads').hidden = false;

@@ -8,10 +8,9 @@
 
 // clang-format off
 EM_JS(void, WebSetIcon, (const char *uri), {
-    const link = document.createElement("link");
+    const link = document.querySelector("link[rel=icon]") || document.head.appendChild(document.createElement("link"));
     link.rel = "icon";
     link.href = UTF8ToString(uri);
-    document.head.append(link);
 });
 // clang-format on
 

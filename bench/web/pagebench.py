@@ -11,7 +11,8 @@ records them (NAME web-page or web-plain):
   window_ms   navigation to the first frame in which the window's last
               control (#Button3) is laid out, seen from requestAnimationFrame
 Both pages are loaded as in a browser without the File System Access API,
-where the page shows its window at once, as the desktop program does.
+where the page's card question is skipped as soon as it is shown, so that
+the window opens as the desktop program's does.
 """
 
 import os
@@ -24,6 +25,8 @@ import cdp  # noqa: E402
 
 BEFORE_THE_PAGE = cdp.WITHOUT_FOLDER_ACCESS + """
 (function watch() {
+  const skip = document.getElementById('SkipFolder');
+  if (skip && !skip.hidden && !window.benchSkipped) { window.benchSkipped = true; skip.click(); }
   const e = document.getElementById('Button3');
   if (e && e.getClientRects().length > 0) window.benchWindowShown = performance.now();
   else requestAnimationFrame(watch);

@@ -1,6 +1,8 @@
 // The file calls on the web page: the File System Access API over the card's
 // folder the user gave the page (Module.vantrelCard, a directory handle), or,
-// in a browser without that API, downloads the user copies onto the card.
+// in a browser without that API, the files of the folder the user gave it to
+// read (a read-only folder of the same calls) and downloads the user copies
+// onto the card.
 // The browser's calls are asynchronous; Asyncify suspends the program at each
 // of them, so that the settings core waits behind the same calls as on the
 // desktop.
@@ -86,7 +88,7 @@ EM_ASYNC_JS(char *, WebReadChunk, (const char *name, double offset, int chunk, i
 
 // Writes the file through the browser: on the card with a writable stream
 // (Chromium writes NAME.crswap and renames it over NAME on close), read back
-// through a new File of the handle; without a card folder, as the download
+// through a new File of the handle; without a folder it may write, as the download
 // of that name, read back from its Blob. Answers as WebReadChunk does.
 // clang-format off
 EM_ASYNC_JS(char *, WebWriteFile, (const char *namePointer, const char *content, int length, int *size), {
@@ -94,8 +96,8 @@ EM_ASYNC_JS(char *, WebWriteFile, (const char *namePointer, const char *content,
     const bytes = HEAPU8.slice(content, content + length);
     try {
         let file;
-        if (Module.vantrelCard) {
-            const folder = Module.vantrelCard;
+        const folder = Module.vantrelWritableCard();
+        if (folder) {
             if ((await folder.queryPermission({mode : "readwrite"})) !== "granted") {
                 await folder.requestPermission({mode : "readwrite"});
             }

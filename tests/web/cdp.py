@@ -33,15 +33,16 @@ delete window.showDirectoryPicker;
 if (window.DataTransferItem) delete DataTransferItem.prototype.getAsFileSystemHandle;
 """
 
-# Chromium's per-origin setting for writing a folder, for every file://
-# page: where a user who pressed "Allow" stands, or "Block".
+# Chromium's per-origin setting for writing a folder, by default for every
+# file:// page: where a user who pressed "Allow" stands, or "Block".
 WRITE_ALLOWED = 1
 WRITE_BLOCKED = 2
+FILE_PAGES = "file:///*"
 
 
-def write_setting(setting):
+def write_setting(setting, site=FILE_PAGES):
     return {"profile": {"content_settings": {"exceptions": {
-        "file_system_write_guard": {"file:///*,*": {"setting": setting}}}}}}
+        "file_system_write_guard": {f"{site},*": {"setting": setting}}}}}}
 
 # The id of the nobody user, as whom Chromium runs when the tests run as root
 # (CI), so that file permissions bind it as they bind a user.
@@ -82,8 +83,9 @@ def hand_to_browser(path):
 class Browser:
     """One headless Chromium with one page target, attached over a flat session."""
 
-    def __init__(self, work, write=WRITE_ALLOWED, flags=()):
-        """write: the profile's write setting, or None for a profile where
+    def __init__(self, work, write=WRITE_ALLOWED, flags=(), site=FILE_PAGES):
+        """write: the profile's write setting for the pages of site (an
+        origin such as http://127.0.0.1:8000), or None for a profile where
         the user was never asked; flags: more of Chromium's flags."""
         self.work = work
         self.console = []
@@ -96,7 +98,7 @@ class Browser:
         os.makedirs(os.path.join(profile, "Default"))
         if write is not None:
             with open(os.path.join(profile, "Default", "Preferences"), "w") as f:
-                json.dump(write_setting(write), f)
+                json.dump(write_setting(write, site), f)
         for root, dirs, files in os.walk(profile):
             for name in [root] + [os.path.join(root, n) for n in dirs + files]:
                 hand_to_browser(name)
@@ -105,10 +107,7 @@ class Browser:
         if unprivileged():
             command = ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups"] + command
         self.log_path = os.path.join(work, "chromium.log")
-        with open(self.log_path, "wb") as log:
-            self.process = subprocess.Popen(
-                command, stdin=subprocess.DEVNULL, stdout=log, stderr=log, env=environment,
-                start_new_session=True)
+        self.process = launch(command, environment, self.log_path)
         try:
             self._connect(os.path.join(profile, "DevToolsActivePort"))
         except BaseException:
@@ -117,10 +116,7 @@ class Browser:
 
     def _connect(self, port_file):
         def read_port():
-            if self.process.poll() is not None:
-                with open(self.log_path, errors="replace") as log:
-                    said = "".join(log.readlines()[-20:])
-                raise Failure(f"chromium ended at start with status {self.process.returncode}:\n{said}")
+            check_running("chromium", self.process, self.log_path)
             try:
                 with open(port_file) as f:
                     lines = f.read().split("\n")
@@ -129,11 +125,10 @@ class Browser:
             return lines if len(lines) >= 2 and lines[1] else None
 
         port, path = wait_for("Chromium's DevToolsActivePort", read_port, timeout=30)[:2]
-        # Imported here, where a browser is driven: listing the cases
-        # (web.py --list, which CMake runs) needs no python3-websocket.
+        # Imported where a browser is driven: listing the cases (web.py
+        # --list, which CMake runs) needs no python3-websocket.
         import websocket
 
-        self.timeout_error = websocket.WebSocketTimeoutException
         self.socket = websocket.create_connection(f"ws://127.0.0.1:{port}{path}", timeout=10,
                                                   suppress_origin=True)
         targets = self.send("Target.getTargets", session=False)["targetInfos"]
@@ -146,10 +141,8 @@ class Browser:
     # ---- The protocol -----------------------------------------------------
 
     def _receive(self, deadline):
-        self.socket.settimeout(max(0.01, deadline - time.monotonic()))
-        try:
-            message = json.loads(self.socket.recv())
-        except self.timeout_error:
+        message = receive(self.socket, deadline)
+        if message is None:
             return None
         method = message.get("method")
         if method == "Runtime.consoleAPICalled":
@@ -244,20 +237,52 @@ class Browser:
 
     def close(self):
         """Ends Chromium by its pid (and what it started, by its group id)."""
-        if self.socket:
-            try:
-                self.socket.close()
-            except OSError:
-                pass
-        if self.process and self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait(timeout=10)
-        if self.process:
-            try:
-                os.killpg(self.process.pid, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
+        end(self.socket, self.process)
+
+
+def launch(command, environment, log_path):
+    """A browser started in a session of its own, its output in log_path."""
+    with open(log_path, "wb") as log:
+        return subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=log, stderr=log, env=environment,
+                                start_new_session=True)
+
+
+def check_running(name, process, log_path):
+    """Failure, with the end of its log, if the browser has ended."""
+    if process.poll() is not None:
+        with open(log_path, errors="replace") as log:
+            said = "".join(log.readlines()[-20:])
+        raise Failure(f"{name} ended at start with status {process.returncode}:\n{said}")
+
+
+def receive(socket, deadline):
+    """The next JSON message on the socket, or None at the deadline."""
+    import websocket
+
+    socket.settimeout(max(0.01, deadline - time.monotonic()))
+    try:
+        return json.loads(socket.recv())
+    except websocket.WebSocketTimeoutException:
+        return None
+
+
+def end(socket, process):
+    """Closes a browser's socket and ends the browser by its pid, then what
+    it started, by its group id."""
+    if socket:
+        try:
+            socket.close()
+        except OSError:
+            pass
+    if process and process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait(timeout=10)
+    if process:
+        try:
+            os.killpg(process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass

@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """The web page's cases: the real page (make web) in Debian's headless
-Chromium, loaded from file://, a real card folder dropped on it, driven over
-the DevTools protocol (cdp.py). The files the page writes are compared with
-the bytes of the C++ program's own composer (web-compose).
+Chromium, loaded from file:// (or served over HTTP), a real card folder
+dropped on it, driven over the DevTools protocol (cdp.py); and in Debian's
+headless Firefox ESR, driven over WebDriver BiDi (bidi.py), the card's
+files given to its folder input. The files the page writes or offers as
+downloads are compared with the bytes of the C++ program's own composer
+(web-compose).
 
   web.py --list                         the case names, one a line (CMake reads them)
   web.py CASE PAGE WEB-COMPOSE TABLE    runs one case; 77 when it cannot run here
@@ -17,6 +20,7 @@ import json
 import os
 import re
 import shutil
+import socket
 import stat
 import subprocess
 import sys
@@ -63,6 +67,9 @@ class Case:
         self.page_copy = os.path.join(work, "page", "vantrel-setup.html")
         shutil.copyfile(page, self.page_copy)
         os.chmod(self.page_copy, 0o644)
+        self.url = "file://" + self.page_copy
+        self.site = cdp.FILE_PAGES
+        self.server = None
 
     # ---- The card -------------------------------------------------------------
 
@@ -99,16 +106,64 @@ class Case:
 
     # ---- The page -------------------------------------------------------------
 
+    def serve(self):
+        """The page's folder served over HTTP from 127.0.0.1 (Python's
+        http.server on a free port), as a project site serves it."""
+        with socket.socket() as probe:
+            probe.bind(("127.0.0.1", 0))
+            port = probe.getsockname()[1]
+        self.server = subprocess.Popen(
+            ["/usr/bin/python3", "-m", "http.server", str(port), "--bind", "127.0.0.1",
+             "--directory", os.path.dirname(self.page_copy)],
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        def answers():
+            self.check(self.server.poll() is None, f"http.server ended with status {self.server.returncode}")
+            with socket.socket() as client:
+                return client.connect_ex(("127.0.0.1", port)) == 0
+
+        wait_for(f"http.server on port {port}", answers)
+        self.site = f"http://127.0.0.1:{port}"
+        self.url = f"{self.site}/vantrel-setup.html"
+
+    def downloads(self):
+        """An empty folder for the browser's downloads."""
+        folder = os.path.join(self.work, "downloads")
+        os.mkdir(folder)
+        cdp.hand_to_browser(folder)
+        return folder
+
+    def wait_downloads(self, folder):
+        """Until the browser has saved both files there, whole."""
+        def saved():
+            names = sorted(os.listdir(folder))
+            return names == sorted(FILES) and all(os.path.getsize(os.path.join(folder, n)) > 0 for n in names)
+        wait_for("both downloads", saved, timeout=15)
+
     def start(self, write=cdp.WRITE_ALLOWED, flags=(), script=None, downloads=None):
-        self.browser = cdp.Browser(self.work, write=write, flags=flags)
+        self.browser = cdp.Browser(self.work, write=write, flags=flags, site=self.site)
         if script:
             self.browser.send("Page.addScriptToEvaluateOnNewDocument", {"source": script})
         if downloads:
             self.browser.send("Browser.setDownloadBehavior",
                               {"behavior": "allow", "downloadPath": downloads, "eventsEnabled": True},
                               session=False)
-        self.browser.navigate("file://" + self.page_copy)
+        self.browser.navigate(self.url)
         self.browser.wait_true("window.vantrelReady", "window.vantrelReady.then(() => true)", timeout=20)
+
+    def start_firefox(self, downloads):
+        """The page in Firefox, its downloads saved into that folder."""
+        import bidi  # only where a case runs: listing the cases imports no browser's client
+        if not bidi.firefox_path():
+            skip("no firefox-esr (scripts/deps.sh browser installs it)")
+        self.browser = bidi.Browser(self.work, downloads)
+        self.browser.navigate(self.url)
+        self.browser.wait_true("window.vantrelReady", "window.vantrelReady.then(() => true)", timeout=30)
+
+    def give_card_file(self, name):
+        """One file of the card given to the page's folder input, as the
+        user's folder would be (Firefox's input.setFiles takes no folder)."""
+        self.browser.set_files("#CardFiles", [os.path.join(self.card, name)])
 
     def open_card(self, **start_options):
         """The page opened and the card's folder dropped on it."""
@@ -160,6 +215,28 @@ class Case:
         if not condition:
             raise Failure(message)
 
+    def check_nothing_refused(self):
+        """No request of the page refused by its own Content-Security-Policy
+        (served from a web server, the browser asks for more than from a file)."""
+        refused = [line for line in self.browser.console if re.search(r"Content[- ]Security[- ]Policy", line, re.I)]
+        self.check(not refused, f"the page's policy refused: {refused}")
+
+    def check_first_screen(self, folder_access):
+        """The product's name, and what comes next: the browser's question
+        where the page writes onto the card; where it cannot, the card read
+        or skipped, and that Chrome or Edge write onto it."""
+        shown = self.browser.evaluate(
+            "[...document.querySelectorAll('#NoFolderAccess, #CardFolder :is(h1, p, button)')]"
+            ".filter(e => e.getClientRects().length > 0).map(e => e.textContent)")
+        said = " ".join(shown)
+        heading = [text for text in shown if "Vantrel" in text]
+        self.check(heading[:1] == ["ZLQ-417M Vantrel Setup"], f"the first screen's heading: {heading[:1]}")
+        write = "The browser then asks whether this page may edit the files in that folder: allow it"
+        self.check((write in said) == folder_access, f"the browser's question ({folder_access}): {said!r}")
+        for words in ("Skip, and start from the default settings",
+                      "In Chrome or Edge this page writes them onto the card directly."):
+            self.check((words in said) != folder_access, f"{words!r} ({not folder_access}): {said!r}")
+
     def check_device_configuration(self, data, lines, since, until):
         """data is usercfg.txt for lines at a time between since and until, to the byte."""
         m = re.search(rb"\r\nDateTime=(\d{4})/(\d\d)/(\d\d)-(\d\d):(\d\d):(\d\d)\r\n", data)
@@ -199,6 +276,9 @@ class Case:
     def close(self):
         if self.browser:
             self.browser.close()
+        if self.server:
+            self.server.terminate()
+            self.server.wait(timeout=10)
         if self.mounted:
             subprocess.run(["umount", self.card], check=False)
 
@@ -207,7 +287,10 @@ class Case:
 
 def case_fresh_card(c):
     c.make_dcim()
-    c.open_card()
+    c.start()
+    c.wait_visible("CardFolder")
+    c.check_first_screen(folder_access=True)
+    c.browser.drop_folder(c.card)
     c.window_opened()
     c.check(c.title() == DESIGN_CAPTION, f"caption {c.title()!r}")
     c.check(c.checked() == DEFAULT_RADIOS, f"checked at start: {c.checked()}")
@@ -229,10 +312,23 @@ def case_saved_choices_restored(c):
     c.check_written(PICKED_LINES, since, until)
 
 
+def case_served_over_http(c):
+    c.serve()
+    case_fresh_card(c)
+    c.check_nothing_refused()
+
+
+SHORT_SAVED_FILE = b"VideoSize=3\r\nColor=2\r\nTimeStamp=3"
+
+
 def case_short_saved_file(c):
     # Three lines: VideoSize and TimeStamp are taken, then line 3 is missing.
-    c.put("Save Config.txt", b"VideoSize=3\r\nColor=2\r\nTimeStamp=3")
+    c.put("Save Config.txt", SHORT_SAVED_FILE)
     c.open_card()
+    check_short_saved_file(c)
+
+
+def check_short_saved_file(c):
     c.wait_visible("ErrorBox")
     c.check(c.error_text() == "List index out of bounds (3)", f"error box {c.error_text()!r}")
     title = c.browser.evaluate("document.getElementById('ErrorBoxTitle').textContent")
@@ -391,20 +487,84 @@ def case_permission_refused(c):
 
 
 def case_download_fallback(c):
-    downloads = os.path.join(c.work, "downloads")
-    os.mkdir(downloads)
-    cdp.hand_to_browser(downloads)
+    downloads = c.downloads()
     c.start(script=cdp.WITHOUT_FOLDER_ACCESS, downloads=downloads)
+    c.wait_visible("CardFolder")
+    c.click("SkipFolder")
     c.window_opened()
     c.wait_visible("NoFolderAccess")
+    c.check(c.title() == DESIGN_CAPTION, f"caption {c.title()!r}")
     for radio in PICKED_RADIOS:
         c.click(radio)
     since = datetime.datetime.now().replace(microsecond=0)
     c.click("Button1")
-    wait_for("both downloads", lambda: sorted(os.listdir(downloads)) == sorted(FILES), timeout=15)
+    c.wait_downloads(downloads)
     c.check_written(PICKED_LINES, since, datetime.datetime.now(), folder=downloads)
     c.check(c.is_visible("Downloads"), "the downloads and how to copy them are not shown")
     c.check(c.listing() == [], f"the card was written: {c.listing()}")
+
+
+# Without folder access, a dropped folder is read through its entries,
+# which Chromium lists for a page served over HTTP but not from file://.
+def case_read_card_dropped(c):
+    # The card is read at its top level only: a short file of that name in
+    # DCIM would be an error box if it were read.
+    c.serve()
+    c.put("Save Config.txt", c.compose("saved", *PICKED_LINES))
+    c.make_dcim()
+    c.put(os.path.join("DCIM", "Save Config.txt"), SHORT_SAVED_FILE)
+    before = c.snapshot()
+    downloads = c.downloads()
+    c.open_card(script=cdp.WITHOUT_FOLDER_ACCESS, downloads=downloads)
+    c.window_opened()
+    c.check(c.title() == LOADED_CAPTION, f"caption {c.title()!r}")
+    c.check(c.checked() == sorted(PICKED_RADIOS), f"checked: {c.checked()}")
+    c.click("Button1")
+    c.wait_downloads(downloads)
+    c.check(c.snapshot() == before, f"the card changed: {c.listing()}")
+
+
+def case_read_not_a_card(c):
+    # A folder read for its saved choices is questioned as one to write
+    # into is; the user chooses again, then skips it.
+    c.serve()
+    c.put("notes.txt", b"not the camera's")
+    c.open_card(script=cdp.WITHOUT_FOLDER_ACCESS)
+    c.wait_visible("NotACard")
+    c.click("ChooseAgain")
+    c.wait_visible("CardFolder")
+    c.click("SkipFolder")
+    c.window_opened()
+    c.check(c.title() == DESIGN_CAPTION, f"caption {c.title()!r}")
+    c.check(c.checked() == DEFAULT_RADIOS, f"checked: {c.checked()}")
+
+
+def case_firefox_saved_choices(c):
+    c.put("Save Config.txt", c.compose("saved", *PICKED_LINES))
+    downloads = c.downloads()
+    c.start_firefox(downloads)
+    c.wait_visible("CardFolder")
+    c.check_first_screen(folder_access=False)
+    c.give_card_file("Save Config.txt")
+    c.window_opened()
+    c.check(c.title() == LOADED_CAPTION, f"caption {c.title()!r}")
+    c.check(c.checked() == sorted(PICKED_RADIOS), f"checked: {c.checked()}")
+    since = datetime.datetime.now().replace(microsecond=0)
+    c.click("Button1")
+    c.wait_downloads(downloads)
+    c.check_written(PICKED_LINES, since, datetime.datetime.now(), folder=downloads)
+    c.check(c.is_visible("Downloads"), "the downloads and how to copy them are not shown")
+
+
+def case_firefox_short_saved_file(c):
+    # Served over HTTP, as from a project site.
+    c.serve()
+    c.put("Save Config.txt", SHORT_SAVED_FILE)
+    c.start_firefox(c.downloads())
+    c.wait_visible("CardFolder")
+    c.give_card_file("Save Config.txt")
+    check_short_saved_file(c)
+    c.check_nothing_refused()
 
 
 def case_not_a_card(c):
@@ -591,6 +751,7 @@ def case_accessibility(c):
 
 CASES = {
     "fresh-card": case_fresh_card,
+    "served-over-http": case_served_over_http,
     "saved-choices-restored": case_saved_choices_restored,
     "short-saved-file": case_short_saved_file,
     "default": case_default,
@@ -601,6 +762,10 @@ CASES = {
     "no-permission": case_no_permission,
     "permission-refused": case_permission_refused,
     "download-fallback": case_download_fallback,
+    "read-card-dropped": case_read_card_dropped,
+    "read-not-a-card": case_read_not_a_card,
+    "firefox-saved-choices": case_firefox_saved_choices,
+    "firefox-short-saved-file": case_firefox_short_saved_file,
     "not-a-card": case_not_a_card,
     "layout": case_layout,
     "keyboard": case_keyboard,
@@ -627,7 +792,7 @@ def main(argv):
     if not os.path.isfile(page):
         print(f"SKIP: no web page at {page} (make web builds it)")
         return SKIP
-    if not cdp.chromium_path():
+    if not name.startswith("firefox-") and not cdp.chromium_path():
         print("SKIP: no chromium (scripts/deps.sh test installs it)")
         return SKIP
     work = tempfile.mkdtemp(prefix="vantrel-web.")
