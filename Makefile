@@ -8,6 +8,8 @@ WINDOWS_BUILD ?= build-windows
 # The web page that the packages ship and the web tests load (make web).
 WEB_PAGE = $(abspath $(WEB_BUILD))/app/vantrel-setup.html
 DIR ?= $(CURDIR)
+# The version, set in one place: CMakeLists.txt's project().
+VERSION := $(shell sed -n 's/^project(vantrel-setup VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all deps test-deps configure program build run test clean screenshot bench web
@@ -220,9 +222,13 @@ fuzz-smoke: fuzz-build
 # run (scripts/wine-test.sh); --gtest_brief prints failures and totals.
 .PHONY: windows-test
 
-$(WINDOWS_BUILD)/CMakeCache.txt: | test-deps
+# make release configures its own Windows build: Release, no tests, and
+# none of the test packages.
+WINDOWS_DEPS ?= test-deps
+WINDOWS_CONFIG ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+$(WINDOWS_BUILD)/CMakeCache.txt: | $(WINDOWS_DEPS)
 	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
-		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_WEB_PAGE=$(WEB_PAGE)
+		$(WINDOWS_CONFIG) -DVANTREL_WEB_PAGE=$(WEB_PAGE)
 
 windows-test: test-deps $(WINDOWS_BUILD)/CMakeCache.txt
 	cmake --build $(WINDOWS_BUILD) --target settings_tests app_windows_tests -j $(JOBS)
@@ -249,10 +255,10 @@ windows-e2e: build windows
 # build-windows/vantrel-setup-VERSION-windows-x64.zip (packaging/windows/);
 # make test checks it (tests/install/windows-package.sh).
 .PHONY: windows-package windows-package-check
-windows-package: windows web
-	cmake --build $(WINDOWS_BUILD) --target windows-package
+windows-package: $(WINDOWS_BUILD)/CMakeCache.txt web
+	cmake --build $(WINDOWS_BUILD) --target windows-package -j $(JOBS)
 windows-package-check: windows-package
-	sh tests/install/windows-package.sh $(WINDOWS_BUILD)
+	sh tests/install/windows-package.sh $(WINDOWS_BUILD)/vantrel-setup-$(VERSION)-windows-x64.zip $(WINDOWS_BUILD)
 
 # The README's picture of the web page, in headless Chromium: docs/web.png.
 .PHONY: web-screenshot
@@ -285,7 +291,7 @@ package: web
 
 # make test's check of the package: lintian, failing on any error or warning.
 package-check: package
-	lintian --fail-on error,warning $(PKG_BUILD)/vantrel-setup_*.deb
+	lintian --fail-on error,warning $(PKG_BUILD)/vantrel-setup_$(VERSION)_amd64.deb
 
 # Installs the test build into a scratch folder and checks what lands there
 # (make test runs the same check as the ctest test install_layout).
@@ -318,3 +324,39 @@ web: $(WEB_BUILD)/CMakeCache.txt
 web-test: build web
 	@sh scripts/deps.sh browser
 	ctest --test-dir $(BUILD) -L web --output-on-failure -j $(JOBS)
+
+# ---- The release: `make release`, `make release-check` ----------------------
+# What users download, in RELEASE_DIR: the Windows zip, the web page, the
+# Debian package and SHA256SUMS over them, built afresh in RELEASE_BUILD by
+# the rules above (Release builds, no tests). Byte for byte reproducible:
+# every time in them is the last commit's (SOURCE_DATE_EPOCH), the clone's
+# folder is mapped away in the compilers' output, the archives fix their
+# files' order, times, owners and modes.
+RELEASE_DIR ?= release
+RELEASE_BUILD ?= build-release
+RELEASE_FILES = vantrel-setup-$(VERSION)-windows-x64.zip vantrel-setup-$(VERSION).html vantrel-setup_$(VERSION)_amd64.deb
+RELEASE_MAKE = $(MAKE) --no-print-directory WEB_BUILD=$(RELEASE_BUILD)/web WINDOWS_BUILD=$(RELEASE_BUILD)/windows \
+	PKG_BUILD=$(RELEASE_BUILD)/pkg WINDOWS_DEPS=deps WINDOWS_CONFIG='-DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF'
+.PHONY: release release-check release-deps
+
+release-deps:
+	@sh scripts/deps.sh release
+
+release: export SOURCE_DATE_EPOCH := $(or $(SOURCE_DATE_EPOCH),$(shell git log -1 --format=%ct 2>/dev/null))
+release: export CXXFLAGS = -ffile-prefix-map=$(CURDIR)=.
+release: release-deps
+	@[ -n "$$SOURCE_DATE_EPOCH" ] || { echo "No SOURCE_DATE_EPOCH: not a git checkout; set it to the source's time" >&2; exit 1; }
+	rm -rf $(RELEASE_BUILD) $(RELEASE_DIR)
+	$(RELEASE_MAKE) windows-package package
+	mkdir -p $(RELEASE_DIR)
+	cp $(RELEASE_BUILD)/windows/vantrel-setup-$(VERSION)-windows-x64.zip $(RELEASE_DIR)/
+	cp $(RELEASE_BUILD)/web/app/vantrel-setup.html $(RELEASE_DIR)/vantrel-setup-$(VERSION).html
+	cp $(RELEASE_BUILD)/pkg/vantrel-setup_$(VERSION)_amd64.deb $(RELEASE_DIR)/
+	cd $(RELEASE_DIR) && chmod 644 $(RELEASE_FILES) && sha256sum $(RELEASE_FILES) >SHA256SUMS
+	@ls -l $(RELEASE_DIR)
+
+# Two releases of the last commit from two fresh clones, in folders of
+# different lengths, under umasks 022 and 077, the second later and in
+# another time zone, must be the same bytes; diffoscope shows where not.
+release-check: release-deps
+	sh scripts/release-check.sh
