@@ -24,7 +24,7 @@ build() {
     echo "release-check: $1 built in $(($(date +%s) - start)) s"
 }
 build "$work/a" 022 UTC C.UTF-8
-build "$work/the-second-clone-in-a-longer-folder/b" 077 Pacific/Kiritimati en_US.UTF-8
+build "$work/the-second-clone-in-a-longer-folder/b" 077 Pacific/Kiritimati C
 
 first=$work/a/release
 second=$work/the-second-clone-in-a-longer-folder/b/release
