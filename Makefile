@@ -9,7 +9,7 @@ WINDOWS_BUILD ?= build-windows
 WEB_PAGE = $(abspath $(WEB_BUILD))/app/vantrel-setup.html
 DIR ?= $(CURDIR)
 # The version, set in one place: CMakeLists.txt's project().
-VERSION := $(shell sed -n 's/^project[(]vantrel-setup VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
+VERSION := $(shell sed -n 's/^project.vantrel-setup VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all deps test-deps configure program build run test clean screenshot bench web
