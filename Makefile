@@ -275,7 +275,10 @@ windows-screenshot: windows
 
 # ---- Installing: `make package`, `make install-check` ----------------------
 # The Debian package: a Release build of its own with Debian's hardening
-# flags, installed into /usr, stripped; written as build-pkg/*.deb.
+# flags, installed into /usr, stripped; written as build-pkg/*.deb. CPack
+# takes the modes of the folders it makes and of the package's members from
+# the umask, so it runs under 022, as dpkg-buildpackage does; its times are
+# SOURCE_DATE_EPOCH's when that is set.
 PKG_BUILD ?= build-pkg
 .PHONY: package package-check install-check
 
@@ -287,7 +290,7 @@ package: web
 		cmake -S . -B $(PKG_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF \
 		-DVANTREL_WEB_PAGE=$(WEB_PAGE)
 	cmake --build $(PKG_BUILD) -j $(JOBS)
-	cd $(PKG_BUILD) && cpack -G DEB
+	cd $(PKG_BUILD) && umask 022 && cpack -G DEB
 
 # make test's check of the package: lintian, failing on any error or warning.
 package-check: package
@@ -328,7 +331,8 @@ web-test: build web
 # ---- The release: `make release`, `make release-check` ----------------------
 # What users download, in RELEASE_DIR: the Windows zip, the web page, the
 # Debian package and SHA256SUMS over them, built afresh in RELEASE_BUILD by
-# the rules above (Release builds, no tests). Byte for byte reproducible:
+# the rules above (Release builds, no tests), then checked as make test
+# checks the zip and the package. Byte for byte reproducible:
 # every time in them is the last commit's (SOURCE_DATE_EPOCH), the clone's
 # folder is mapped away in the compilers' output, the archives fix their
 # files' order, times, owners and modes.
@@ -353,6 +357,8 @@ release: release-deps
 	cp $(RELEASE_BUILD)/web/app/vantrel-setup.html $(RELEASE_DIR)/vantrel-setup-$(VERSION).html
 	cp $(RELEASE_BUILD)/pkg/vantrel-setup_$(VERSION)_amd64.deb $(RELEASE_DIR)/
 	cd $(RELEASE_DIR) && chmod 644 $(RELEASE_FILES) && sha256sum $(RELEASE_FILES) >SHA256SUMS
+	sh tests/install/windows-package.sh $(RELEASE_DIR)/vantrel-setup-$(VERSION)-windows-x64.zip $(RELEASE_BUILD)/windows
+	lintian --fail-on error,warning $(RELEASE_DIR)/vantrel-setup_$(VERSION)_amd64.deb
 	@ls -l $(RELEASE_DIR)
 
 # Two releases of the last commit from two fresh clones, in folders of
