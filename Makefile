@@ -68,7 +68,7 @@ test: build
 
 # Every build folder the targets below make.
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(LINT_BUILD) $(PKG_BUILD) $(WINDOWS_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(LINT_BUILD) $(PKG_BUILD) $(WINDOWS_BUILD) $(WEB_BUILD) $(RELEASE_BUILD) $(RELEASE_DIR)
 
 # The README's pictures of the window, at 100 % and at 200 %.
 screenshot: build
