@@ -14,6 +14,8 @@ WINDOWS_BUILD ?= build-windows
 # The web page that the packages ship and the web tests load (make web).
 WEB_PAGE = $(abspath $(WEB_BUILD))/app/vantrel-setup.html
 DIR ?= $(CURDIR)
+# The version, set in one place: CMakeLists.txt's project().
+VERSION := $(shell sed -n 's/^project.vantrel-setup VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all deps test-deps configure program build run test clean screenshot bench web fresh-check
@@ -74,7 +76,7 @@ test: deps build
 
 # Every build folder the targets below make.
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(LINT_BUILD) $(PKG_BUILD) $(WINDOWS_BUILD) $(WEB_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(LINT_BUILD) $(PKG_BUILD) $(WINDOWS_BUILD) $(WEB_BUILD) $(RELEASE_BUILD) $(RELEASE_DIR)
 
 # The README's pictures of the window, at 100 % and at 200 %.
 screenshot: DEPS_GROUPS += test screenshot
@@ -229,9 +231,13 @@ fuzz-smoke: fuzz-build
 # run (scripts/wine-test.sh); --gtest_brief prints failures and totals.
 .PHONY: windows-test
 
-$(WINDOWS_BUILD)/CMakeCache.txt: | test-deps
+# make release configures its own Windows build: Release, no tests, and
+# none of the test packages (WINDOWS_GROUPS: what configuring it needs).
+WINDOWS_GROUPS ?= test
+WINDOWS_CONFIG ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+$(WINDOWS_BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
-		-DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_WEB_PAGE=$(WEB_PAGE)
+		$(WINDOWS_CONFIG) -DVANTREL_WEB_PAGE=$(WEB_PAGE)
 
 windows-test: test-deps $(WINDOWS_BUILD)/CMakeCache.txt
 	cmake --build $(WINDOWS_BUILD) --target settings_tests app_windows_tests -j $(JOBS)
@@ -259,11 +265,11 @@ windows-e2e: deps build windows
 # build-windows/vantrel-setup-VERSION-windows-x64.zip (packaging/windows/);
 # make test checks it (tests/install/windows-package.sh).
 .PHONY: windows-package windows-package-check
-windows-package: DEPS_GROUPS += test web
-windows-package: deps windows web
-	cmake --build $(WINDOWS_BUILD) --target windows-package
+windows-package: DEPS_GROUPS += $(WINDOWS_GROUPS) web
+windows-package: deps $(WINDOWS_BUILD)/CMakeCache.txt web
+	cmake --build $(WINDOWS_BUILD) --target windows-package -j $(JOBS)
 windows-package-check: windows-package
-	sh tests/install/windows-package.sh $(WINDOWS_BUILD)
+	sh tests/install/windows-package.sh $(WINDOWS_BUILD)/vantrel-setup-$(VERSION)-windows-x64.zip $(WINDOWS_BUILD)
 
 # The README's pictures of the web page: in headless Chromium with a card's
 # folder given (docs/web.png), and in headless Firefox (docs/web-firefox.png).
@@ -281,7 +287,10 @@ windows-screenshot: deps windows
 
 # ---- Installing: `make package`, `make install-check` ----------------------
 # The Debian package: a Release build of its own with Debian's hardening
-# flags, installed into /usr, stripped; written as build-pkg/*.deb.
+# flags, installed into /usr, stripped; written as build-pkg/*.deb. CPack
+# takes the modes of the folders it makes and of the package's members from
+# the umask, so it runs under 022, as dpkg-buildpackage does; its times are
+# SOURCE_DATE_EPOCH's when that is set.
 PKG_BUILD ?= build-pkg
 .PHONY: package package-check install-check
 
@@ -293,12 +302,12 @@ package: deps web
 		cmake -S . -B $(PKG_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF \
 		-DVANTREL_WEB_PAGE=$(WEB_PAGE)
 	cmake --build $(PKG_BUILD) -j $(JOBS)
-	cd $(PKG_BUILD) && cpack -G DEB
+	cd $(PKG_BUILD) && umask 022 && cpack -G DEB
 
 # make test's check of the package: lintian, failing on any error or warning.
 package-check: DEPS_GROUPS += package web
 package-check: deps package
-	lintian --fail-on error,warning $(PKG_BUILD)/vantrel-setup_*.deb
+	lintian --fail-on error,warning $(PKG_BUILD)/vantrel-setup_$(VERSION)_amd64.deb
 
 # Installs the test build into a scratch folder and checks what lands there
 # (make test runs the same check as the ctest test install_layout).
@@ -340,3 +349,41 @@ web-test: deps build web
 fresh-check: DEPS_GROUPS += fresh
 fresh-check: deps
 	bash scripts/fresh-check.sh
+
+# ---- The release: `make release`, `make release-check` ----------------------
+# What users download, in RELEASE_DIR: the Windows zip, the web page, the
+# Debian package and SHA256SUMS over them, built afresh in RELEASE_BUILD by
+# the rules above (Release builds, no tests), then checked as make test
+# checks the zip and the package. Byte for byte reproducible:
+# every time in them is the last commit's (SOURCE_DATE_EPOCH), the clone's
+# folder is mapped away in the compilers' output, the archives fix their
+# files' order, times, owners and modes.
+RELEASE_DIR ?= release
+RELEASE_BUILD ?= build-release
+RELEASE_FILES = vantrel-setup-$(VERSION)-windows-x64.zip vantrel-setup-$(VERSION).html vantrel-setup_$(VERSION)_amd64.deb
+RELEASE_MAKE = $(MAKE) --no-print-directory WEB_BUILD=$(RELEASE_BUILD)/web WINDOWS_BUILD=$(RELEASE_BUILD)/windows \
+	PKG_BUILD=$(RELEASE_BUILD)/pkg WINDOWS_GROUPS=release WINDOWS_CONFIG='-DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF'
+.PHONY: release release-check
+
+release: export SOURCE_DATE_EPOCH := $(or $(SOURCE_DATE_EPOCH),$(shell git log -1 --format=%ct 2>/dev/null))
+release: export CXXFLAGS = -ffile-prefix-map=$(CURDIR)=.
+release: DEPS_GROUPS += release
+release: deps
+	@[ -n "$$SOURCE_DATE_EPOCH" ] || { echo "No SOURCE_DATE_EPOCH: not a git checkout; set it to the source's time" >&2; exit 1; }
+	rm -rf $(RELEASE_BUILD) $(RELEASE_DIR)
+	$(RELEASE_MAKE) windows-package package
+	mkdir -p $(RELEASE_DIR)
+	cp $(RELEASE_BUILD)/windows/vantrel-setup-$(VERSION)-windows-x64.zip $(RELEASE_DIR)/
+	cp $(RELEASE_BUILD)/web/app/vantrel-setup.html $(RELEASE_DIR)/vantrel-setup-$(VERSION).html
+	cp $(RELEASE_BUILD)/pkg/vantrel-setup_$(VERSION)_amd64.deb $(RELEASE_DIR)/
+	cd $(RELEASE_DIR) && chmod 644 $(RELEASE_FILES) && sha256sum $(RELEASE_FILES) >SHA256SUMS
+	sh tests/install/windows-package.sh $(RELEASE_DIR)/vantrel-setup-$(VERSION)-windows-x64.zip $(RELEASE_BUILD)/windows
+	lintian --fail-on error,warning $(RELEASE_DIR)/vantrel-setup_$(VERSION)_amd64.deb
+	@ls -l $(RELEASE_DIR)
+
+# Two releases of the last commit from two fresh clones, in folders of
+# different lengths, under umasks 022 and 077, the second later and in
+# another time zone, must be the same bytes; diffoscope shows where not.
+release-check: DEPS_GROUPS += release
+release-check: deps
+	sh scripts/release-check.sh

@@ -55,6 +55,9 @@ test="$test imagemagick"
 # pictures: rsvg-convert, icotool and png2icns for resources/render.sh.
 # web: Debian's emscripten (with its clang, lld, binaryen and node modules)
 # for make web, and chromium to open the page headless.
+# release: what make release builds with (mingw-w64, emscripten, the
+# package's tools) and checks with (unzip, lintian), and diffoscope, which
+# make release-check shows a difference between two releases with.
 # browser: Debian's Chromium, driven headless over the DevTools protocol by
 # the web page's cases and make bench, and Firefox ESR, over WebDriver BiDi
 # by the page's cases (both with python3-websocket).
@@ -67,12 +70,13 @@ for group in "$@"; do
     screenshot) packages="$packages imagemagick" ;;
     bench) packages="$packages libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev" ;;
     package) packages="$packages dpkg-dev file lintian" ;;
+    release) packages="$packages g++-mingw-w64-x86-64-posix emscripten dpkg-dev file lintian unzip diffoscope-minimal" ;;
     pictures) packages="$packages librsvg2-bin icoutils icnsutils" ;;
     web) packages="$packages emscripten chromium" ;;
     browser) packages="$packages chromium firefox-esr python3-websocket" ;;
     fresh) packages="$packages debootstrap" ;;
     *)
-        echo "Unknown package group: $group (known: test, lint, fuzz, screenshot, bench, package, pictures, web, browser, fresh)" >&2
+        echo "Unknown package group: $group (known: test, lint, fuzz, screenshot, bench, package, pictures, web, browser, release, fresh)" >&2
         exit 2
         ;;
     esac

@@ -1,17 +1,20 @@
 #!/bin/sh
-# Checks the zip that Windows users download (make windows-package): named
-# with the project's version, holding exactly the program built in BUILD_DIR,
-# the web page that build was configured with (VANTREL_WEB_PAGE), the MIT
-# licence and README.txt, both texts with CR LF line ends.
-# Usage: windows-package.sh BUILD_DIR (the Windows build, build-windows)
+# Checks the zip that Windows users download (make windows-package, make
+# release): named with the project's version, holding exactly the program
+# built in BUILD_DIR, the web page that build was configured with
+# (VANTREL_WEB_PAGE), the MIT licence and README.txt, both texts with CR LF
+# line ends.
+# Usage: windows-package.sh ZIP BUILD_DIR (the Windows build it came from)
 set -eu
 
-[ $# -eq 1 ] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
-build=$1
+[ $# -eq 2 ] || { echo "usage: $0 ZIP BUILD_DIR" >&2; exit 2; }
+zip=$1
+build=$2
 source=$(dirname "$0")/../..
 version=$(sed -n 's/^project(vantrel-setup VERSION \([0-9.]*\) .*/\1/p' "$source/CMakeLists.txt")
 [ -n "$version" ] || { echo "FAIL: no project version in CMakeLists.txt" >&2; exit 1; }
-zip=$build/vantrel-setup-$version-windows-x64.zip
+[ "$(basename "$zip")" = "vantrel-setup-$version-windows-x64.zip" ] ||
+    { echo "FAIL: $zip is not named for version $version" >&2; exit 1; }
 . "$source/tests/lib/checks.sh"
 
 [ -f "$zip" ] || { echo "FAIL: $zip was not made" >&2; exit 1; }
