@@ -1,7 +1,9 @@
 #!/bin/sh
 # Runs a test program as a user whom file permissions bind. As root (as in
-# CI) it runs a copy of the program as nobody, since the build folder may
-# not be reachable for that user; otherwise it runs the program as it is.
+# CI) it runs a copy of the program as nobody, from the copy's folder, since
+# the build folder (a checkout in /root, say) may not be reachable for that
+# user, nor may the folder it was started in; otherwise it runs the program
+# as it is.
 set -eu
 program=$1
 shift
@@ -14,6 +16,7 @@ chmod 755 "$work"
 cp "$program" "$work/"
 mkdir "$work/tmp"
 chown 65534:65534 "$work/tmp"
+cd "$work"
 status=0
 env HOME="$work/tmp" TMPDIR="$work/tmp" \
     setpriv --reuid=65534 --regid=65534 --clear-groups \
