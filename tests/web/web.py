@@ -80,6 +80,12 @@ class Case:
         os.chmod(path, mode)
         cdp.hand_to_browser(path)
 
+    def rename_card(self, name):
+        """The card's folder under another name, as the card's label names it."""
+        renamed = os.path.join(self.work, name)
+        os.rename(self.card, renamed)
+        self.card = renamed
+
     def make_dcim(self):
         os.mkdir(os.path.join(self.card, "DCIM"))
         cdp.hand_to_browser(os.path.join(self.card, "DCIM"))
@@ -286,6 +292,7 @@ class Case:
 # ---- Cases ------------------------------------------------------------------------
 
 def case_fresh_card(c):
+    c.rename_card("NO NAME")  # the name a card without a label is mounted under
     c.make_dcim()
     c.start()
     c.wait_visible("CardFolder")
@@ -300,6 +307,10 @@ def case_fresh_card(c):
     since, until = c.command("Button1")
     c.check_written([], since, until)
     c.check(c.listing() == ["DCIM", "Save Config.txt", "usercfg.txt"], f"card holds {c.listing()}")
+    # The closing screen says where the files went: the folder, by its name.
+    said = c.browser.evaluate("document.getElementById('WrittenText').textContent")
+    c.check(said.startswith('usercfg.txt and Save Config.txt are now in the folder "NO NAME". Eject the card'),
+            f"the closing screen says {said!r}")
 
 
 def case_saved_choices_restored(c):
