@@ -7,6 +7,9 @@ files given to its folder input. The files the page writes or offers as
 downloads are compared with the bytes of the C++ program's own composer
 (web-compose).
 
+Each case ends at its own deadline (VANTREL_WEB_DEADLINE seconds), or at
+SIGTERM, with every browser it started ended by its process group.
+
   web.py --list                         the case names, one a line (CMake reads them)
   web.py CASE PAGE WEB-COMPOSE TABLE    runs one case; 77 when it cannot run here
 
@@ -16,15 +19,18 @@ file permissions bind it as they bind a user.
 """
 
 import datetime
+import functools
+import http.server
 import json
 import os
 import re
 import shutil
-import socket
+import signal
 import stat
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -32,6 +38,9 @@ import cdp  # noqa: E402
 from cdp import Failure, wait_for  # noqa: E402
 
 SKIP = 77
+# Each case ends itself and its browsers at its own deadline, before ctest's
+# TIMEOUT would kill it and leave them running (CMakeLists.txt sets both).
+DEADLINE = float(os.environ.get("VANTREL_WEB_DEADLINE", "90"))
 
 # 720p@60, Disable, Fine, 60Hz, Pale: no group at its default.
 PICKED_LINES = ["VideoSize=3", "TimeStamp=3", "VideoQuality=1", "Flicker=1", "Color=2"]
@@ -49,6 +58,13 @@ def visible(element_id):
     """A JavaScript test that an element is on the screen (a dialog: open)."""
     return (f"(e => !!e && (e.tagName === 'DIALOG' ? e.open : e.getClientRects().length > 0 && "
             f"getComputedStyle(e).visibility !== 'hidden'))(document.getElementById({js_string(element_id)}))")
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    """Python's file server, without a line on stderr per request."""
+
+    def log_message(self, *args):
+        pass
 
 
 class Case:
@@ -70,6 +86,9 @@ class Case:
         self.url = "file://" + self.page_copy
         self.site = cdp.FILE_PAGES
         self.server = None
+        # The row of a table that runs, named before it runs: a case cut
+        # short at its deadline names it (main).
+        self.row = None
 
     # ---- The card -------------------------------------------------------------
 
@@ -113,22 +132,14 @@ class Case:
     # ---- The page -------------------------------------------------------------
 
     def serve(self):
-        """The page's folder served over HTTP from 127.0.0.1 (Python's
-        http.server on a free port), as a project site serves it."""
-        with socket.socket() as probe:
-            probe.bind(("127.0.0.1", 0))
-            port = probe.getsockname()[1]
-        self.server = subprocess.Popen(
-            ["/usr/bin/python3", "-m", "http.server", str(port), "--bind", "127.0.0.1",
-             "--directory", os.path.dirname(self.page_copy)],
-            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-        def answers():
-            self.check(self.server.poll() is None, f"http.server ended with status {self.server.returncode}")
-            with socket.socket() as client:
-                return client.connect_ex(("127.0.0.1", port)) == 0
-
-        wait_for(f"http.server on port {port}", answers)
+        """The page's folder served over HTTP from 127.0.0.1, as a project
+        site serves it: Python's http.server in a thread of this case, on
+        the port the kernel gives it for port 0."""
+        handler = functools.partial(QuietHandler, directory=os.path.dirname(self.page_copy))
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        port = self.server.server_address[1]
+        print(f"the page is served on 127.0.0.1:{port}")
         self.site = f"http://127.0.0.1:{port}"
         self.url = f"{self.site}/vantrel-setup.html"
 
@@ -271,7 +282,7 @@ class Case:
         if self.browser:
             try:
                 lines.append(f"caption {self.title()!r}, error box {self.error_text()!r}, "
-                             f"shown: {[i for i in ('CardFolder', 'NotACard', 'Form1', 'ErrorBox', 'Written', 'Closed', 'NoFolderAccess', 'CardFolderMessage') if self.is_visible(i)]}")
+                             f"shown: {[i for i in ('CardFolder', 'NotACard', 'Form1', 'ErrorBox', 'Written', 'Downloads', 'Closed', 'NoFolderAccess', 'CardFolderMessage') if self.is_visible(i)]}")
             except Exception as e:  # the page may be what failed
                 lines.append(f"(the page's state could not be read: {e})")
             lines.append(self.browser.report())
@@ -283,8 +294,8 @@ class Case:
         if self.browser:
             self.browser.close()
         if self.server:
-            self.server.terminate()
-            self.server.wait(timeout=10)
+            self.server.shutdown()
+            self.server.server_close()
         if self.mounted:
             subprocess.run(["umount", self.card], check=False)
 
@@ -788,6 +799,11 @@ class Skip(Exception):
     pass
 
 
+class OutOfTime(Exception):
+    """The case's deadline passed, or ctest ended it: not a check that failed,
+    and not caught by a table's rows."""
+
+
 def skip(why):
     raise Skip(why)
 
@@ -808,10 +824,21 @@ def main(argv):
         return SKIP
     work = tempfile.mkdtemp(prefix="vantrel-web.")
     os.chmod(work, 0o755)
-    case = Case(page, helper, table, work)
+    case = None
     status = 0
     started = time.monotonic()
+
+    def stop(signum, _frame):
+        if cdp.held(signum):
+            return
+        raise OutOfTime(f"past the case's deadline of {DEADLINE:g} s" if signum == signal.SIGALRM
+                        else f"ended by signal {signal.Signals(signum).name}")
+
+    signal.signal(signal.SIGALRM, stop)
+    signal.signal(signal.SIGTERM, stop)
+    signal.setitimer(signal.ITIMER_REAL, DEADLINE)
     try:
+        case = Case(page, helper, table, work)
         CASES[name](case)
         print(f"PASS: web.{name} ({time.monotonic() - started:.1f} s)")
     except Skip as why:
@@ -820,8 +847,19 @@ def main(argv):
     except Failure as failure:
         print(f"FAIL: web.{name}: {failure}\n{case.report()}", file=sys.stderr)
         status = 1
+    except OutOfTime as why:
+        # The browser may be what hangs: its page is not read.
+        row = f" in the row {case.row!r}" if case and case.row else ""
+        print(f"FAIL: web.{name}: {why}{row}", file=sys.stderr)
+        status = 1
     finally:
-        case.close()
+        # Whatever was started is ended, however the case ended; a second
+        # signal does not cut that short.
+        signal.setitimer(signal.ITIMER_REAL, 0)
+        signal.signal(signal.SIGTERM, signal.SIG_IGN)
+        if case:
+            case.close()
+        cdp.end_all()
         shutil.rmtree(work, ignore_errors=True)
     return status
 
