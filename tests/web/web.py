@@ -2,10 +2,11 @@
 """The web page's cases: the real page (make web) in Debian's headless
 Chromium, loaded from file:// (or served over HTTP), a real card folder
 dropped on it, driven over the DevTools protocol (cdp.py); and in Debian's
-headless Firefox ESR, driven over WebDriver BiDi (bidi.py), the card's
-files given to its folder input. The files the page writes or offers as
-downloads are compared with the bytes of the C++ program's own composer
-(web-compose).
+headless Firefox ESR, driven over WebDriver BiDi (bidi.py), and in
+WebKitGTK's MiniBrowser on Xvfb, driven over classic WebDriver
+(webdriver.py), the card's files given to its folder input. The files the
+page writes or offers as downloads are compared with the bytes of the C++
+program's own composer (web-compose).
 
 Each case ends at its own deadline (VANTREL_WEB_DEADLINE seconds), or at
 SIGTERM, with every browser it started ended by its process group.
@@ -18,6 +19,7 @@ from the program. When run as root (CI), Chromium runs as nobody, so that
 file permissions bind it as they bind a user.
 """
 
+import base64
 import datetime
 import functools
 import http.server
@@ -174,6 +176,18 @@ class Case:
         if not bidi.firefox_path():
             skip("no firefox-esr (scripts/deps.sh browser installs it)")
         self.browser = bidi.Browser(self.work, downloads)
+        self.browser.navigate(self.url)
+        self.browser.wait_true("window.vantrelReady", "window.vantrelReady.then(() => true)", timeout=30)
+
+    def start_webkit(self):
+        """The page in WebKitGTK's MiniBrowser, driven by WebKitWebDriver."""
+        import webdriver  # only where a case runs, as bidi
+        for missing, why in ((not webdriver.driver_path(), "no WebKitWebDriver"),
+                             (not webdriver.minibrowser_path(), "no WebKitGTK MiniBrowser"),
+                             (not shutil.which("Xvfb"), "no Xvfb")):
+            if missing:
+                skip(f"{why} (scripts/deps.sh browser installs webkit2gtk-driver and xvfb)")
+        self.browser = webdriver.Browser(self.work)
         self.browser.navigate(self.url)
         self.browser.wait_true("window.vantrelReady", "window.vantrelReady.then(() => true)", timeout=30)
 
@@ -589,6 +603,74 @@ def case_firefox_short_saved_file(c):
     c.check_nothing_refused()
 
 
+# ---- WebKit (Safari's engine) -----------------------------------------------------
+
+# Run in the page before it offers its files: each Blob the page makes a URL
+# for, by that URL, and the name of each download link the page clicks.
+# WebKit will not fetch a blob: URL for a file: page, so the bytes are read
+# from the Blob itself.
+RECORD_OFFERS = """(() => {
+  window.vantrelOffered = {};
+  window.vantrelClicked = [];
+  const make = URL.createObjectURL;
+  URL.createObjectURL = (blob) => { const url = make.call(URL, blob); window.vantrelOffered[url] = blob; return url; };
+  document.addEventListener('click', (e) => {
+    const link = e.target.closest && e.target.closest('a[download]');
+    if (link) window.vantrelClicked.push(link.download);
+  }, true);
+  return true;
+})()"""
+
+# Each offered download as [its name, its bytes in base64 or null].
+READ_OFFERS = """Promise.all(['DownloadUsercfg', 'DownloadSavedSelections'].map(async (id) => {
+  const link = document.getElementById(id);
+  const blob = window.vantrelOffered[link.href];
+  if (!blob) return [link.download, null];
+  const bytes = new Uint8Array(await blob.arrayBuffer());
+  let text = '';
+  for (const byte of bytes) text += String.fromCharCode(byte);
+  return [link.download, btoa(text)];
+}))"""
+
+
+def case_webkit_saved_choices(c):
+    saved = c.compose("saved", *PICKED_LINES)
+    c.put("Save Config.txt", saved)
+    c.start_webkit()
+    c.wait_visible("CardFolder")
+    c.check_first_screen(folder_access=False)
+    # WebKitWebDriver gives a folder to an input as one empty entry of its
+    # name, not its files: the card's file is given, as in Firefox.
+    c.give_card_file("Save Config.txt")
+    c.window_opened()
+    c.check(c.title() == LOADED_CAPTION, f"caption {c.title()!r}")
+    c.check(c.checked() == sorted(PICKED_RADIOS), f"checked: {c.checked()}")
+    c.browser.evaluate(RECORD_OFFERS)
+    since = datetime.datetime.now().replace(microsecond=0)
+    c.click("Button1")
+    c.wait_visible("Downloads", timeout=15)
+    until = datetime.datetime.now()
+    offered = dict(c.browser.evaluate(READ_OFFERS))
+    c.check(sorted(offered) == sorted(FILES) and None not in offered.values(),
+            f"offered: {sorted(offered)}, without a Blob: {[n for n, b in offered.items() if b is None]}")
+    clicked = c.browser.evaluate("window.vantrelClicked")
+    c.check(sorted(clicked) == sorted(FILES), f"the page started the downloads of {clicked}")
+    c.check(base64.b64decode(offered["Save Config.txt"]) == saved,
+            "the offered Save Config.txt is not the card's, byte for byte")
+    usercfg = base64.b64decode(offered["usercfg.txt"])
+    c.check(len(usercfg) == 203, f"the offered usercfg.txt has {len(usercfg)} bytes, not 203")
+    c.check_device_configuration(usercfg, PICKED_LINES, since, until)
+
+
+def case_webkit_skip(c):
+    c.start_webkit()
+    c.wait_visible("CardFolder")
+    c.click("SkipFolder")
+    c.window_opened()
+    c.check(c.title() == DESIGN_CAPTION, f"caption {c.title()!r}")
+    c.check(c.checked() == DEFAULT_RADIOS, f"checked: {c.checked()}")
+
+
 def case_not_a_card(c):
     c.put("notes.txt", b"not the camera's")
     c.open_card()
@@ -789,6 +871,8 @@ CASES = {
     "firefox-saved-choices": case_firefox_saved_choices,
     "firefox-short-saved-file": case_firefox_short_saved_file,
     "not-a-card": case_not_a_card,
+    "webkit-saved-choices": case_webkit_saved_choices,
+    "webkit-skip": case_webkit_skip,
     "layout": case_layout,
     "keyboard": case_keyboard,
     "accessibility": case_accessibility,
@@ -819,7 +903,7 @@ def main(argv):
     if not os.path.isfile(page):
         print(f"SKIP: no web page at {page} (make web builds it)")
         return SKIP
-    if not name.startswith("firefox-") and not cdp.chromium_path():
+    if not name.startswith(("firefox-", "webkit-")) and not cdp.chromium_path():
         print("SKIP: no chromium (scripts/deps.sh test installs it)")
         return SKIP
     work = tempfile.mkdtemp(prefix="vantrel-web.")
