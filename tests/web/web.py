@@ -671,6 +671,87 @@ def case_webkit_skip(c):
     c.check(c.checked() == DEFAULT_RADIOS, f"checked: {c.checked()}")
 
 
+# ---- Folders as browsers give them ----------------------------------------------
+
+# A browser without folder access (Safari, Firefox) gives the folder input
+# every file under the chosen folder, each with its path from the folder's
+# name ("CARD/DCIM/100MEDIA/CLIP0001.MOV"). Each row: those files, whether
+# the page asks "This does not look like the camera's card", and what the
+# window then shows (after "Use this folder anyway" where asked): the saved
+# choices or the defaults.
+SAVED, DEFAULTS = "saved", "defaults"
+FOLDER_ROWS = [
+    # Decoys listed before and after the top-level file: read by name alone,
+    # either would be taken (and is short: an error box).
+    ("Save Config.txt beside decoys in DCIM",
+     [("CARD/DCIM/Save Config.txt", "short"), ("CARD/Save Config.txt", "picked"),
+      ("CARD/DCIM/100MEDIA/Save Config.txt", "short"), ("CARD/DCIM/100MEDIA/CLIP0001.MOV", "video")],
+     False, SAVED),
+    ("DCIM only", [("CARD/DCIM/100MEDIA/CLIP0001.MOV", "video")], False, DEFAULTS),
+    ("an empty folder", [], True, DEFAULTS),
+    ("other files only", [("CARD/notes.txt", "text"), ("CARD/Photos/IMG_0001.JPG", "video")], True, DEFAULTS),
+    # The folder that holds the card's: nothing of it is at the top.
+    ("the folder around the card",
+     [("media/CARD/Save Config.txt", "picked"), ("media/CARD/DCIM/100MEDIA/CLIP0001.MOV", "video")],
+     True, DEFAULTS),
+    # Asked (True) once only DCIM makes a folder a card: our own files alone
+    # are what a folder chosen by mistake holds after one write.
+    ("Save Config.txt only, no DCIM", [("CARD/Save Config.txt", "picked")], False, SAVED),
+    ("usercfg.txt only, no DCIM", [("CARD/usercfg.txt", "usercfg")], False, DEFAULTS),
+]
+
+# The files given to the page's folder input as a browser gives a chosen
+# folder's, through the input's own change handler. A File's
+# webkitRelativePath is read-only: it is defined on each File as the
+# browser sets it. Returns the paths the page's handler will read.
+DELIVER = """((rows) => {
+  const input = document.getElementById('CardFiles');
+  const given = new DataTransfer();
+  for (const [path, data] of rows) {
+    const bytes = Uint8Array.from(atob(data), (ch) => ch.charCodeAt(0));
+    given.items.add(new File([bytes], path.split('/').pop()));
+  }
+  input.files = given.files;
+  [...input.files].forEach((file, i) => Object.defineProperty(file, 'webkitRelativePath', {value: rows[i][0]}));
+  const paths = [...input.files].map((file) => file.webkitRelativePath);
+  input.dispatchEvent(new Event('change', {bubbles: true}));
+  return paths;
+})"""
+
+
+def case_folder_deliveries(c):
+    contents = {"picked": c.compose("saved", *PICKED_LINES), "short": SHORT_SAVED_FILE,
+                "usercfg": c.compose("device", "2020", "1", "2", "3", "4", "5", *PICKED_LINES),
+                "video": b"\0\0\0\x18ftypmp42", "text": b"not the camera's"}
+    expected = {SAVED: (LOADED_CAPTION, sorted(PICKED_RADIOS)), DEFAULTS: (DESIGN_CAPTION, DEFAULT_RADIOS)}
+    c.start(script=cdp.WITHOUT_FOLDER_ACCESS)
+    wrong = []
+    for name, files, asked, shows in FOLDER_ROWS:
+        c.row = name
+        try:
+            c.browser.navigate(c.url)  # each row on a fresh page
+            c.browser.wait_true("window.vantrelReady", "window.vantrelReady.then(() => true)", timeout=20)
+            c.wait_visible("CardFolder")
+            rows = [[path, base64.b64encode(contents[kind]).decode()] for path, kind in files]
+            paths = c.browser.evaluate(f"{DELIVER}({json.dumps(rows)})")
+            c.check(paths == [path for path, _ in files], f"the files' paths are {paths}")
+            c.browser.wait_true("the question, the window or an error box",
+                                f"{visible('NotACard')} || {visible('Form1')} || {visible('ErrorBox')}")
+            c.check(c.is_visible("NotACard") == asked,
+                    "asked whether it is the card" if not asked else "not asked whether it is the card")
+            c.check(not c.is_visible("ErrorBox"), f"an error box: {c.error_text()!r}")
+            if asked:
+                c.click("UseFolderAnyway")
+            c.window_opened()
+            caption, radios = expected[shows]
+            c.check((c.title(), c.checked()) == (caption, radios),
+                    f"caption {c.title()!r}, checked {c.checked()}: not the {shows}")
+        except cdp.Failure as failure:
+            wrong.append(f"{name}: {failure}")
+    c.row = None
+    c.check(not wrong, "folders given as browsers give them:\n  " + "\n  ".join(wrong))
+
+
 def case_not_a_card(c):
     c.put("notes.txt", b"not the camera's")
     c.open_card()
@@ -871,6 +952,7 @@ CASES = {
     "firefox-saved-choices": case_firefox_saved_choices,
     "firefox-short-saved-file": case_firefox_short_saved_file,
     "not-a-card": case_not_a_card,
+    "folder-deliveries": case_folder_deliveries,
     "webkit-saved-choices": case_webkit_saved_choices,
     "webkit-skip": case_webkit_skip,
     "layout": case_layout,
