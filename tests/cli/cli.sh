@@ -161,6 +161,7 @@ case_full_card_fails_its_card_only() {
     new_card one
     mkdir "$work/full"
     mount -t tmpfs -o size=64k,mode=0777 vantrel-full "$work/full" 2>/dev/null || skip "cannot mount a tmpfs here"
+    on_exit unmount_full
     new_card three
     card=$work/full
     put usercfg.txt "old config"
@@ -182,6 +183,8 @@ The card is full: delete a video or other files on it, then run the command agai
     out_is "one: 1296p@30, Enable, Super Fine, 50Hz, Natural
 three: 1296p@30, Enable, Super Fine, 50Hz, Natural"
 }
+
+unmount_full() { umount "$work/full" 2>/dev/null || true; }
 
 # in_own_mounts: runs the case again, whole, in a mount namespace of its
 # own (private: nothing mounted there reaches the system's), and ends with
