@@ -5,9 +5,10 @@
 set -eu
 
 # make run: the compiler and CMake, Qt's widgets (with its X11 platform
-# plugin) and QtSvg, which renders the window's pictures while building, and
-# the faces the window's fonts are drawn in.
-packages="cmake make g++ pkg-config qt6-base-dev qt6-svg-dev fonts-dejavu-core fonts-liberation2"
+# plugin) and QtSvg, which renders the window's pictures while building,
+# libxcb's headers (the program tries the X display before Qt does), and the
+# faces the window's fonts are drawn in.
+packages="cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libxcb1-dev fonts-dejavu-core fonts-liberation2"
 
 # ---- make test --------------------------------------------------------------
 # Everything the suite runs with, one family of packages a line.

@@ -407,16 +407,17 @@ NEITHER = "Neither file was changed: the camera keeps its old settings."
 BOXES = {
     "full": "Cannot write usercfg.txt: the card is full.\n"
             "Cannot write Save Config.txt: the card is full.\n" + NEITHER + "\n"
-            "The card is full: delete a video or other files on it, then press the button again.",
+            "The card is full: delete a video or other files on it, then press Create configuration file again.",
     "read-only usercfg.txt": "Cannot write usercfg.txt: the file is read-only.\n"
             "usercfg.txt was left as it was: the camera keeps its old settings. Save Config.txt was written.\n"
-            "The file is read-only: make it writable, then press the button again.",
+            "The file is read-only: select it in the Finder, choose File > Get Info, untick Locked and give yourself "
+            "Read & Write, then press Create configuration file again.",
     "removed": "Cannot write usercfg.txt: the card or its folder was removed.\n"
             "Cannot write Save Config.txt: the card or its folder was removed.\n" + NEITHER + "\n"
-            "Put the card back in and open it in the utility again, then press the button again.",
+            "Put the card back in and open it in the utility again, then press Create configuration file again.",
     "refused": "Cannot write usercfg.txt: the browser was not allowed to write to the card.\n"
             "Cannot write Save Config.txt: the browser was not allowed to write to the card.\n" + NEITHER + "\n"
-            "Let the browser save changes to the card when it asks, then press the button again.",
+            "Let the browser save changes to the card when it asks, then press Create configuration file again.",
 }
 
 
