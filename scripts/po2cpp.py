@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Turns the catalogue's translations (po/LINGUAS, po/LL.po) into one C++
-table compiled into the program: per language, its translated messages
-sorted by context and English text, for settings/translation.cpp.
+table compiled into the program (settings/catalogue.h): the English of
+every translated message once, sorted by context and English, and per
+language its texts with where each starts.
 
     po2cpp.py PO_DIR OUTPUT
 
@@ -131,19 +132,38 @@ def literal(text):
 
 def generate(po_dir):
     codes = languages(po_dir)
-    out = ['// Made from po/LINGUAS and po/*.po by scripts/po2cpp.py while building: do not edit.',
-           '#include "catalogue.h"', '', '#include <array>', '', 'namespace {', '']
-    for index, code in enumerate(codes):
+    translations = []  # per language: {(context, English): text}
+    for code in codes:
         messages = parse(Path(po_dir) / f'{code}.po')
-        pairs = sorted(((m['ctxt'] or '').encode(), m['id'].encode(), m['str'])
-                       for m in messages if m['id'] and m['str'] and not m['fuzzy'])
-        out.append(f'// {code}\nconstexpr std::array<CatalogueEntry, {len(pairs)}> language{index}{{{{')
-        for ctxt, english, text in pairs:
-            out.append(f'    {{{literal(ctxt.decode())}, {literal(english.decode())}, {literal(text)}}},')
-        out.extend(['}};', ''])
+        translations.append({((m['ctxt'] or '').encode(), m['id'].encode()): m['str']
+                             for m in messages if m['id'] and m['str'] and not m['fuzzy']})
+    # Sorted as C++ compares std::string_view: byte by byte.
+    keys = sorted(set().union(*translations))
+    out = ['// Made from po/LINGUAS and po/*.po by scripts/po2cpp.py while building: do not edit.',
+           '#include "catalogue.h"', '', '#include <array>', '', 'namespace {', '',
+           f'constexpr std::array<CatalogueKey, {len(keys)}> keys{{{{']
+    out.extend(f'    {{{literal(ctxt.decode())}, {literal(english.decode())}}},' for ctxt, english in keys)
+    out.extend(['}};', ''])
+    for index, (code, texts) in enumerate(zip(codes, translations)):
+        offsets = []
+        size = 0
+        out.append(f'// {code}')
+        out.append(f'constexpr char texts{index}[] =')
+        for key in keys:
+            if key in texts:
+                offsets.append(str(size))
+                size += len(texts[key].encode()) + 1
+                out.append(f'    {literal(texts[key])[:-1]}\\000"')
+            else:
+                offsets.append('NoText')
+        out[-1] += ';' if offsets.count('NoText') < len(keys) else '    "";'
+        out.append(f'constexpr std::array<std::uint32_t, {len(keys)}> offsets{index}{{{", ".join(offsets)}}};')
+        out.append('')
     out.append(f'constexpr std::array<CatalogueLanguage, {len(codes)}> languages{{{{')
-    out.extend(f'    {{{literal(code)}, language{index}}},' for index, code in enumerate(codes))
-    out.extend(['}};', '', '} // namespace', '', 'const std::span<const CatalogueLanguage> CatalogueLanguages = languages;', ''])
+    out.extend(f'    {{{literal(code)}, texts{index}, offsets{index}}},' for index, code in enumerate(codes))
+    out.extend(['}};', '', '} // namespace', '',
+                'const std::span<const CatalogueKey> CatalogueKeys = keys;',
+                'const std::span<const CatalogueLanguage> CatalogueLanguages = languages;', ''])
     return '\n'.join(out)
 
 

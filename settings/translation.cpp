@@ -19,13 +19,13 @@ const CatalogueLanguage *LanguageWithCode(std::string_view code)
 }
 
 // A language tag's parts: "zh-Hans-CN" or "zh_CN.UTF-8@euro" gives zh,
-// Hans or empty, CN; the language in lower case, the script in title case,
-// the country in upper case.
+// Hans or empty, CN, in the case the tag has them. Views only: the page
+// carries no more code than it needs.
 struct Tag
 {
-    std::string language;
-    std::string script;
-    std::string region;
+    std::string_view language;
+    std::string_view script;
+    std::string_view region;
 };
 
 // ASCII only, whatever the C library's locale: tags are ASCII.
@@ -39,22 +39,18 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-bool AllOf(std::string_view text, bool (*test)(char))
+// A template, not a function pointer: an indirect call would make the
+// page's Asyncify instrument every caller up to main.
+template <class Test> bool AllOf(std::string_view text, Test test)
 {
     return std::all_of(text.begin(), text.end(), test);
 }
 
-std::string Cased(std::string_view text, bool firstUpper, bool restUpper)
+bool SameLetters(std::string_view a, std::string_view b)
 {
-    std::string out(text);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const bool upper = i == 0 ? firstUpper : restUpper;
-        if (upper && out[i] >= 'a' && out[i] <= 'z')
-            out[i] = static_cast<char>(out[i] - 'a' + 'A');
-        else if (!upper && out[i] >= 'A' && out[i] <= 'Z')
-            out[i] = static_cast<char>(out[i] - 'A' + 'a');
-    }
-    return out;
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 std::optional<Tag> ParseTag(std::string_view text)
@@ -69,34 +65,42 @@ std::optional<Tag> ParseTag(std::string_view text)
         if (first) {
             if (part.size() < 2 || part.size() > 3 || !AllOf(part, IsLetter))
                 return std::nullopt;
-            tag.language = Cased(part, false, false);
+            tag.language = part;
             first = false;
         } else if (part.size() == 1) {
             break; // an extension or private use: nothing the choice needs
         } else if (part.size() == 4 && AllOf(part, IsLetter) && tag.script.empty() && tag.region.empty()) {
-            tag.script = Cased(part, true, false);
+            tag.script = part;
         } else if (((part.size() == 2 && AllOf(part, IsLetter)) || (part.size() == 3 && AllOf(part, IsDigit))) &&
                    tag.region.empty()) {
-            tag.region = Cased(part, true, true);
+            tag.region = part;
         }
     }
     return tag;
 }
 
-// The catalogue codes that could serve a tag, best first.
-std::vector<std::string> Candidates(const Tag &tag)
+// The catalogue's language for a tag: its language and country ("pt_BR"),
+// else its language alone ("de" for de_AT); Chinese by its script.
+const CatalogueLanguage *LanguageForTag(const Tag &tag)
 {
-    if (tag.language == "zh") {
+    if (SameLetters(tag.language, "zh")) {
         const bool traditional =
-            tag.script == "Hant" ||
-            (tag.script.empty() && (tag.region == "TW" || tag.region == "HK" || tag.region == "MO"));
-        return {traditional ? "zh_TW" : "zh_CN"};
+            SameLetters(tag.script, "Hant") ||
+            (tag.script.empty() &&
+             (SameLetters(tag.region, "TW") || SameLetters(tag.region, "HK") || SameLetters(tag.region, "MO")));
+        return LanguageWithCode(traditional ? "zh_TW" : "zh_CN");
     }
-    std::vector<std::string> codes;
-    if (!tag.region.empty())
-        codes.push_back(tag.language + "_" + tag.region);
-    codes.push_back(tag.language);
-    return codes;
+    const CatalogueLanguage *languageAlone = nullptr;
+    for (const CatalogueLanguage &language : CatalogueLanguages) {
+        const std::size_t separator = language.code.find('_');
+        if (!SameLetters(language.code.substr(0, separator), tag.language))
+            continue;
+        if (separator == std::string_view::npos)
+            languageAlone = &language;
+        else if (!tag.region.empty() && SameLetters(language.code.substr(separator + 1), tag.region))
+            return &language;
+    }
+    return languageAlone;
 }
 
 bool IsCLocale(std::string_view locale)
@@ -116,14 +120,14 @@ std::string_view TrC(std::string_view context, std::string_view english)
 {
     if (current == nullptr)
         return english;
-    const auto key = std::tie(context, english);
-    const auto entry = std::lower_bound(current->entries.begin(), current->entries.end(), key,
-                                        [](const CatalogueEntry &candidate, const auto &wanted) {
-                                            return std::tie(candidate.context, candidate.english) < wanted;
-                                        });
-    if (entry == current->entries.end() || entry->context != context || entry->english != english)
+    const auto key = std::lower_bound(CatalogueKeys.begin(), CatalogueKeys.end(), CatalogueKey{context, english},
+                                      [](const CatalogueKey &a, const CatalogueKey &b) {
+                                          return std::tie(a.context, a.english) < std::tie(b.context, b.english);
+                                      });
+    if (key == CatalogueKeys.end() || key->context != context || key->english != english)
         return english;
-    return entry->text;
+    const std::uint32_t offset = current->offsets[static_cast<std::size_t>(key - CatalogueKeys.begin())];
+    return offset == NoText ? english : std::string_view(current->texts + offset);
 }
 
 std::string Format(std::string_view text, std::initializer_list<Placeholder> values)
@@ -167,11 +171,10 @@ std::string_view ChooseLanguage(std::span<const std::string> tags)
         const std::optional<Tag> tag = ParseTag(text);
         if (!tag)
             continue;
-        if (tag->language == "en")
+        if (SameLetters(tag->language, "en"))
             return "en";
-        for (const std::string &code : Candidates(*tag))
-            if (const CatalogueLanguage *language = LanguageWithCode(code))
-                return language->code;
+        if (const CatalogueLanguage *language = LanguageForTag(*tag))
+            return language->code;
     }
     return "en";
 }

@@ -153,13 +153,19 @@ def case_generator():
             'msgid " Disable"\nmsgstr "Aus"\n\n'
             'msgid "Natural"\nmsgstr "Nat\u00fcrlich"\n')
     status, output, errors = generate({'LINGUAS': '# comment\nde\n', 'de.po': HEADER + body})
-    rows = [line.strip() for line in output.split('\n') if line.startswith('    {')]
-    wanted = ['{"", " Disable", "Aus"},',
-              '{"", "Cannot write {file}", "{file} \\"kann\\" nicht\\012geschrieben werden"},',
-              '{"", "Exit", "Beenden"},',
-              '{"", "Natural", "Nat\\303\\274rlich"},',
-              '{"menu", "Exit", "Ende"},',
-              '{"de", language0},']
+    rows = [line.strip() for line in output.split('\n') if line.startswith('    ') or 'offsets0{' in line]
+    wanted = ['{"", " Disable"},',
+              '{"", "Cannot write {file}"},',
+              '{"", "Exit"},',
+              '{"", "Natural"},',
+              '{"menu", "Exit"},',
+              '"Aus\\000"',
+              '"{file} \\"kann\\" nicht\\012geschrieben werden\\000"',
+              '"Beenden\\000"',
+              '"Nat\\303\\274rlich\\000"',
+              '"Ende\\000";',
+              'constexpr std::array<std::uint32_t, 5> offsets0{0, 4, 43, 51, 62};',
+              '{"de", texts0, offsets0},']
     if status != 0 or rows != wanted:
         failures.append(f'well formed: status {status}, errors {errors.strip()!r}, rows {rows}, wanted {wanted}')
     for failure in failures:

@@ -126,17 +126,25 @@ TEST_F(Translation, GermanComesFromTheCatalogue)
 }
 
 // The table is searched by halves: every message of every language must be
-// found, whatever bytes it starts with, and ends with a NUL for the page.
+// found, whatever bytes it starts with, and end with a NUL for the page.
 TEST_F(Translation, EveryMessageOfEveryLanguageIsFound)
 {
     ASSERT_FALSE(CatalogueLanguages.empty());
     for (const CatalogueLanguage &language : CatalogueLanguages) {
         SetLanguage(language.code);
         ASSERT_EQ(Language(), language.code);
-        for (const CatalogueEntry &entry : language.entries) {
-            const std::string_view text = TrC(entry.context, entry.english);
-            EXPECT_EQ(text, entry.text) << language.code << ": " << entry.english;
-            EXPECT_EQ(text.data()[text.size()], '\0') << language.code << ": " << entry.english;
+        ASSERT_EQ(language.offsets.size(), CatalogueKeys.size());
+        for (std::size_t i = 0; i < CatalogueKeys.size(); ++i) {
+            const CatalogueKey &key = CatalogueKeys[i];
+            const std::string_view text = TrC(key.context, key.english);
+            if (language.offsets[i] == NoText) {
+                EXPECT_EQ(text.data(), key.english.data()) << language.code << ": " << key.english;
+                continue;
+            }
+            EXPECT_EQ(text, std::string_view(language.texts + language.offsets[i]))
+                << language.code << ": " << key.english;
+            EXPECT_FALSE(text.empty()) << language.code << ": " << key.english;
+            EXPECT_EQ(text.data()[text.size()], '\0') << language.code << ": " << key.english;
         }
     }
 }
