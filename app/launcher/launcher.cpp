@@ -1,6 +1,8 @@
 // vantrel-setup-launcher: the menu entry's way in. vantrel-setup writes its
 // files into the folder it is started in, so the user first chooses the
 // camera card's folder, and the program beside this one is started there.
+#include "translation.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -68,6 +70,7 @@ QString startFolder()
 
 int main(int argc, char *argv[])
 {
+    UseUserLanguage();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vantrel-setup"));
     QApplication::setApplicationDisplayName(QStringLiteral("Vantrel Setup"));

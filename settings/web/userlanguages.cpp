@@ -1,23 +1,21 @@
 #include "translation.h"
 
-#include <emscripten.h>
+#include <emscripten/emscripten.h>
 
 #include <cstdlib>
 
-namespace {
-
 // navigator.languages, one a line, in a malloc'd buffer; older browsers
-// have navigator.language alone.
+// have navigator.language alone. (No backslash: this emscripten cannot
+// carry one in EM_JS.)
 EM_JS(char *, WebUserLanguages, (), {
     const languages =
-        navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ''];
-    const bytes = new TextEncoder().encode(languages.join('\n') + '\0');
-    const buffer = _malloc(bytes.length);
+        navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""];
+    const bytes = new TextEncoder().encode(languages.join(String.fromCharCode(10)));
+    const buffer = _malloc(bytes.length + 1);
     HEAPU8.set(bytes, buffer);
+    HEAPU8[buffer + bytes.length] = 0;
     return buffer;
 });
-
-} // namespace
 
 std::vector<std::string> UserLanguages()
 {
