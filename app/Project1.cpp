@@ -5,6 +5,7 @@
 #include "commandline.h"
 #include "errorbox.h"
 #include "tapplication.h"
+#include "translation.h"
 #include "ui.h"
 
 #include <memory>
@@ -40,6 +41,7 @@ int Run(TApplication &Application)
 
 int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*commandLine*/, int /*show*/)
 {
+    UseUserLanguage();
     // With arguments, the command line (as vantrel-setup.com, which cmd
     // prefers, runs it); its output goes to the console this program was
     // started from, if it has none of its own.
@@ -62,12 +64,15 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*comm
 }
 #elif defined(__EMSCRIPTEN__)
 #include "cardfolder.h"
+#include "language.h"
 
 // The page first asks for the card's folder; a browser that cannot write
 // into one reads it, or goes on without it, and offers the files as
 // downloads.
 int main()
 {
+    UseUserLanguage();
+    ShowPageLanguage();
     TApplication Application;
     RunGuarded([] { EnterCardFolder(); });
     return Run(Application);
@@ -75,6 +80,7 @@ int main()
 #else
 int main(int argc, char *argv[])
 {
+    UseUserLanguage();
     // Before Qt is started: the command line needs no display, and without
     // one, or with one that does not answer, Qt would abort.
     if (const std::optional<int> status =

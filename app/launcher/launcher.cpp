@@ -1,6 +1,8 @@
 // vantrel-setup-launcher: the menu entry's way in. vantrel-setup writes its
 // files into the folder it is started in, so the user first chooses the
 // camera card's folder, and the program beside this one is started there.
+#include "translation.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -125,6 +127,7 @@ std::optional<int> AnswerArguments(const std::vector<std::string_view> &args)
 
 int main(int argc, char *argv[])
 {
+    UseUserLanguage();
     // Before Qt is started: these need no display, and without one, or with
     // one that does not answer, Qt would abort.
     if (const std::optional<int> status = AnswerArguments(std::vector<std::string_view>(argv + 1, argv + argc)))

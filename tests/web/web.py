@@ -935,6 +935,19 @@ def case_accessibility(c):
     c.check(not wrong, "what a screen reader hears:\n  " + "\n  ".join(wrong))
 
 
+def case_language(c):
+    # The browser's languages, the first the catalogue has chosen: <html lang>
+    # names it, and the page's glue gets its words from the same catalogue.
+    rows = [("de-AT,en", "de", "Beenden"), ("zh-TW,pt-BR", "pt-BR", "Sair"), ("en-US,de", "en", "Exit")]
+    for accepted, lang, exit_caption in rows:
+        c.start(flags=[f"--accept-lang={accepted}"])
+        shown = c.browser.evaluate("[document.documentElement.lang, Module.vantrelTr('Exit')]")
+        c.check(shown == [lang, exit_caption], f"languages {accepted}: lang and 'Exit' {shown}")
+        c.browser.close()
+        c.browser = None
+        shutil.rmtree(os.path.join(c.work, "profile"))  # each row a browser of its own
+
+
 CASES = {
     "fresh-card": case_fresh_card,
     "served-over-http": case_served_over_http,
@@ -959,6 +972,7 @@ CASES = {
     "layout": case_layout,
     "keyboard": case_keyboard,
     "accessibility": case_accessibility,
+    "language": case_language,
 }
 
 
