@@ -37,13 +37,13 @@ bool SessionBusAtHand()
 
 void ShowWrittenNotice()
 {
-    // The window leaves the screen before the notice comes.
-    QGuiApplication::sync();
     if (!SessionBusAtHand())
         return;
     const QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
+    // The window has left the screen before the notice comes.
+    QGuiApplication::sync();
     const QString title = FromUtf8(WrittenNoticeTitle);
     QDBusMessage notify = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
