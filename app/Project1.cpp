@@ -16,21 +16,28 @@ static_assert(Ui::Application<TApplication, TForm1>, "the platform's application
 
 namespace {
 
-int Run(TApplication &Application)
+// Runs the window; errors are shown in the box, and the exit status is
+// always 0. True when it closed with both files written; the window is gone
+// by then.
+bool Run(TApplication &Application)
 {
     std::unique_ptr<TForm1> form;
+    bool written = false;
     RunGuarded([&] {
         Application.Initialize();
         form = std::make_unique<TForm1>();
         Application.Run(*form);
+        written = form->Written();
+        form.reset();
     });
-    return 0; // errors were shown in the box; the exit status is always 0
+    return written;
 }
 
 } // namespace
 
 #ifdef _WIN32
 #include "cardfolder.h"
+#include "notice.h"
 
 #include <windows.h>
 
@@ -60,7 +67,9 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*comm
     // cancelled, the program ends having written nothing.
     bool inCardFolder = false;
     RunGuarded([&] { inCardFolder = EnterCardFolder(); });
-    return inCardFolder ? Run(Application) : 0;
+    if (inCardFolder && Run(Application))
+        ShowWrittenNotice();
+    return 0;
 }
 #elif defined(__EMSCRIPTEN__)
 #include "cardfolder.h"
@@ -75,9 +84,13 @@ int main()
     ShowPageLanguage();
     TApplication Application;
     RunGuarded([] { EnterCardFolder(); });
-    return Run(Application);
+    // The page's closing screen says where the files went.
+    Run(Application);
+    return 0;
 }
 #else
+#include "notice.h"
+
 int main(int argc, char *argv[])
 {
     UseUserLanguage();
@@ -87,6 +100,8 @@ int main(int argc, char *argv[])
             RunCommandLine(std::vector<std::string>(argv + 1, argv + argc), FindDisplay()))
         return *status;
     TApplication Application(argc, argv);
-    return Run(Application);
+    if (Run(Application))
+        ShowWrittenNotice();
+    return 0;
 }
 #endif

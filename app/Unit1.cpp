@@ -57,6 +57,7 @@ void TForm1::WriteAndClose(const Selection &selection)
     // Closing only after both files are written: the user must not believe
     // the camera is configured when a file is missing.
     WriteConfigurationFiles(selection, Clock::Now());
+    written_ = true;
     Close();
 }
 

@@ -81,12 +81,20 @@ public:
     // and on a complete load sets the caption "Vantrel Setup Ver1.0".
     void LoadSavedSelections();
 
+    // Whether both files were written: the window closed after a write, not by Exit.
+    [[nodiscard]] bool Written() const
+    {
+        return written_;
+    }
+
     // The radio button of a choice of the settings table.
     [[nodiscard]] TRadioButton *RadioButtonOf(const SettingGroup &group, const SettingChoice &choice) const;
 
 private:
     // Writes both files and closes the window; on a failure it stays open.
     void WriteAndClose(const Selection &selection);
+
+    bool written_ = false;
 };
 
 // The main window, set as soon as its building starts, so that code run

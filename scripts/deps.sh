@@ -21,6 +21,9 @@ test="$test xvfb xdotool x11-utils openbox util-linux"
 # The screen reader check: a private session bus, the accessibility bus and
 # registry, and Debian's Python bindings to read the tree.
 test="$test dbus-daemon dbus-bin at-spi2-core python3-pyatspi"
+# The notice that the files are written: a notification service of the
+# test's own, in Python over GLib's Gio, on that private bus.
+test="$test python3-gi"
 # The Orca check: Debian's screen reader, speaking through speech-dispatcher
 # with espeak-ng.
 test="$test orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng"

@@ -163,6 +163,34 @@ case_screen_reader_names() {
     exit_by_keys
 }
 
+# Once both files are written and the window has gone, the notification
+# area's balloon names the card by its label and drive (Wine reads a
+# drive's label from the file .windows-label at its root), read by
+# screenreader.exe --notice; the program stays for it, windowless, 5 s at
+# most.
+said=
+balloon_shown() {
+    said=$(timeout 30 wine "$1" --notice 2>>"$work/stderr" | tr -d '\r') || true
+    [ -n "$said" ]
+}
+case_notice_names_the_card() {
+    local probe=${VANTREL_WINDOWS_SCREENREADER:-} pressed done
+    [ -f "$probe" ] || fail "no screenreader.exe at '$probe' (make windows builds it)"
+    printf 'CAMERA\n' >"$card/.windows-label"
+    start
+    focus_window "^$first_start\$"
+    keys Return
+    now_ms pressed
+    wait_until 20 balloon_shown "$probe" || fail "no balloon"
+    no_window "^$first_start\$" || fail "the balloon came while the window was open"
+    [ "$said" = "usercfg.txt and Save Config.txt are on CAMERA (E:). You can take the card out." ] ||
+        fail "the balloon says: $said"
+    ended
+    now_ms done
+    [ $((done - pressed)) -le 10000 ] || fail "the program ended $((done - pressed)) ms after Enter"
+    bytes_are "Save Config.txt" "$defaults"
+}
+
 # What the error box says, read as a screen reader reads it (screenreader.exe
 # --box), where a case sets expected_box: the failed file and Windows' own
 # words, what became of each file, and what to do.
