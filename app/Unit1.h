@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls.h"
+#include "folder.h"
 #include "settingstable.h"
 #include "tform.h"
 
@@ -87,6 +88,10 @@ public:
 private:
     // Writes both files and closes the window; on a failure it stays open.
     void WriteAndClose(const Selection &selection);
+
+    // The card's folder, where the files are read and written: the working
+    // folder the window was started in.
+    Folder folder_{"."};
 };
 
 // The main window, set as soon as its building starts, so that code run
