@@ -51,16 +51,19 @@ written() {
         fail "${folder##*/}: Save Config.txt holds $(shown <"$folder/Save Config.txt"), not $(shown <"$scratch/saved")"
 }
 
-# A card folder of its own, handed to the user.
+# A card folder of its own, with the DCIM folder the camera makes, handed
+# to the user.
 new_card() {
-    mkdir "$work/$1"
+    mkdir -p "$work/$1/DCIM"
     as_user "$work/$1"
 }
 
 # ---- Cases ------------------------------------------------------------------
 
 # Each row: the options, the saved file the card holds before ("-" for
-# none), the line texts written over the defaults, and the line printed.
+# none), the line texts written over the defaults, and the line printed
+# after the card's folder. No folder is named: the card is the working
+# folder.
 # shellcheck disable=SC2016 # $picked is expanded by the case
 write_table='
 --video-size 720p@60           | -       | VideoSize=3          | 720p@60, Enable, Super Fine, 50Hz, Natural
@@ -100,13 +103,14 @@ case_options_write_the_composers_bytes() {
         status_is 0
         # shellcheck disable=SC2086 # the line texts
         written "$card" "$before" $lines
-        out_is ".: ${printed# }"
+        out_is "$card: ${printed# }"
         err_is ""
     done <<<"$write_table"
 }
 
 # Several folders, named relative to where the program started and
-# absolutely: each written with its own saved choices, one line each.
+# absolutely: each written with its own saved choices, one line each,
+# which names it by its absolute path.
 case_several_folders() {
     local before
     card=$work
@@ -118,7 +122,7 @@ case_several_folders() {
     status_is 0
     written "$work/one" "$before" Flicker=1
     written "$work/two" "$before" VideoSize=3 Color=2 TimeStamp=3 VideoQuality=1 Flicker=1
-    out_is "one: 1296p@30, Enable, Super Fine, 60Hz, Natural
+    out_is "$work/one: 1296p@30, Enable, Super Fine, 60Hz, Natural
 $work/two: 720p@60, Disable, Fine, 60Hz, Pale"
 }
 
@@ -139,9 +143,9 @@ case_read_only_file_fails_its_card_only() {
     written "$work/three" "$before" Color=2
     card=$work/two
     bytes_are usercfg.txt "old"
-    out_is "one: 1296p@30, Enable, Super Fine, 50Hz, Pale
-three: 1296p@30, Enable, Super Fine, 50Hz, Pale"
-    grep -qxF "two: Cannot write usercfg.txt: Permission denied." "$err" || fail "stderr: $(cat "$err")"
+    out_is "$work/one: 1296p@30, Enable, Super Fine, 50Hz, Pale
+$work/three: 1296p@30, Enable, Super Fine, 50Hz, Pale"
+    grep -qxF "$work/two: Cannot write usercfg.txt: Permission denied." "$err" || fail "stderr: $(cat "$err")"
 }
 
 # A full card (a small tmpfs, filled) between two others: exit status 1,
@@ -168,19 +172,22 @@ case_full_card_fails_its_card_only() {
     card=$work/full
     bytes_are usercfg.txt "old config"
     bytes_are "Save Config.txt" "$picked"
-    grep -qF "full: Cannot write usercfg.txt: No space left on device" "$err" || fail "stderr: $(cat "$err")"
+    grep -qF "$work/full: Cannot write usercfg.txt: No space left on device" "$err" || fail "stderr: $(cat "$err")"
     [ "$(grep -c '^' "$out")" -eq 2 ] || fail "stdout: $(cat "$out")"
 }
 unmount_full() { umount "$work/full" 2>/dev/null || true; }
 
-# A folder that does not exist is named; the others are written.
+# A folder that does not exist, or a file, is named; the others are
+# written.
 case_missing_folder() {
     card=$work
     new_card one
-    run --write nowhere one
+    put notes.txt "not a folder"
+    run --write nowhere one notes.txt
     status_is 1
     [ -s "$work/one/usercfg.txt" ] || fail "one was not written"
-    err_is "nowhere: Cannot open folder nowhere: No such file or directory."
+    err_is "$work/nowhere: Cannot open folder nowhere: No such file or directory.
+$work/notes.txt: Cannot open folder notes.txt: Not a directory."
 }
 
 # --show: each folder's saved choices in the window's words, nothing
@@ -195,13 +202,13 @@ case_show() {
     touch "$work/mark"
     run --show saved none
     status_is 0
-    out_is "saved: 720p@60, Disable, Fine, 60Hz, Pale
-none: 1296p@30, Enable, Super Fine, 50Hz, Natural"
+    out_is "$work/saved: 720p@60, Disable, Fine, 60Hz, Pale
+$work/none: 1296p@30, Enable, Super Fine, 50Hz, Natural"
     err_is ""
     run --show short
     status_is 1
-    out_is "short: 720p@30, Disable, Super Fine, 50Hz, Natural"
-    err_is "short: List index out of bounds (3)"
+    out_is "$work/short: 720p@30, Disable, Super Fine, 50Hz, Natural"
+    err_is "$work/short: List index out of bounds (3)"
     nothing_written_but
 }
 
@@ -216,7 +223,7 @@ case_damaged_saved_file_is_named() {
     run --write
     status_is 0
     written "$card" "$before" VideoSize=2 TimeStamp=3
-    err_is ".: List index out of bounds (3)"
+    err_is "$card: List index out of bounds (3)"
 }
 
 # A write a pulled card cut short, its new "Save Config.txt" whole under its
@@ -231,7 +238,35 @@ case_interrupted_write_is_completed_first() {
     run --write --color Vivid
     status_is 0
     written "$card" "$before" VideoSize=3 Color=1 TimeStamp=3 VideoQuality=1 Flicker=1
-    entries_are usercfg.txt "Save Config.txt"
+    entries_are usercfg.txt "Save Config.txt" DCIM
+}
+
+# Without a folder, --write writes the working folder only where it is the
+# card: in a folder that only our own two files make look like one (a
+# download folder they were once written into), status 2, the folder named,
+# nothing written; --show still shows it, and named as "." it is written.
+case_write_without_folder_needs_a_card() {
+    local before
+    card=$work/downloads
+    mkdir "$card"
+    as_user "$card"
+    put usercfg.txt "old"
+    put "Save Config.txt" "$picked"
+    touch "$work/mark"
+    run --write --color Vivid
+    status_is 2
+    err_is "vantrel-setup: the working folder $card does not look like the camera's card (no DCIM folder, not a removable drive); name the card's folder, or \".\" to write here anyway
+Try 'vantrel-setup --help' for more information."
+    out_is ""
+    nothing_written_but
+    run --show
+    status_is 0
+    out_is "$card: 720p@60, Disable, Fine, 60Hz, Pale"
+    now before
+    run --write --color Vivid .
+    status_is 0
+    written "$card" "$before" VideoSize=3 Color=1 TimeStamp=3 VideoQuality=1 Flicker=1
+    out_is "$card: 720p@60, Disable, Fine, 60Hz, Vivid"
 }
 
 # Usage errors: status 2, the option or value named with those accepted,
