@@ -119,15 +119,20 @@ public:
     }
     [[nodiscard]] HANDLE Get() const { return file_; }
     [[nodiscard]] const std::wstring &Name() const { return name_; }
-    // Moves it over target, a bare name in the same folder, which from then
+    // Moves it over target, a full path in the same folder, which from then
     // on it is: a rename through this handle, written through as it is.
-    DWORD MoveOver(const std::wstring &target)
+    DWORD MoveOver(const std::wstring &fullPath)
     {
+        // The full path in the system's own (NT) form, which Windows and
+        // Wine both take as it is: a bare name is taken within the file's
+        // folder by Windows but within the working folder by Wine.
+        const std::wstring target =
+            fullPath.starts_with(L"\\\\") ? L"\\??\\UNC" + fullPath.substr(1) : L"\\??\\" + fullPath;
         const std::size_t nameBytes = target.size() * sizeof(wchar_t);
         std::vector<std::byte> buffer(offsetof(FILE_RENAME_INFO, FileName) + nameBytes + sizeof(wchar_t));
         auto *const rename = reinterpret_cast<FILE_RENAME_INFO *>(buffer.data());
         rename->ReplaceIfExists = TRUE;
-        rename->RootDirectory = nullptr; // a bare name: within the file's own folder
+        rename->RootDirectory = nullptr;
         rename->FileNameLength = static_cast<DWORD>(nameBytes);
         std::memcpy(rename->FileName, target.c_str(), nameBytes + sizeof(wchar_t));
         if (!::SetFileInformationByHandle(file_, FileRenameInfo, rename, static_cast<DWORD>(buffer.size())))
@@ -250,10 +255,10 @@ DWORD FlushUnderItsName(TemporaryFile &file)
 // folder flushes nothing. A root this user may not open for writing (the
 // system disk's, on NTFS; a card has no rights) is left as it is: the
 // files' own flushes stand.
-DWORD FlushVolumeFolders(const std::wstring &folder)
+DWORD FlushVolumeFolders(const std::wstring &path)
 {
     std::array<wchar_t, MAX_PATH + 1> root{};
-    if (!::GetVolumePathNameW(folder.c_str(), root.data(), static_cast<DWORD>(root.size())))
+    if (!::GetVolumePathNameW(path.c_str(), root.data(), static_cast<DWORD>(root.size())))
         return ::GetLastError();
     const HANDLE folder =
         ::CreateFileW(root.data(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -525,11 +530,9 @@ std::optional<ReplaceFailure> ReplaceFile(const Folder &folder, const std::strin
 {
     if (!folder.IsOpen())
         return Failure(folder.Error());
-    // The file's full path, and its bare name, which the move takes.
     const std::optional<std::wstring> wideName = InFolder(folder, name);
-    const std::optional<std::wstring> bareName = Wide(name);
     const std::wstring wideFolder = InFolder(folder, "").value_or(L"");
-    if (!wideName || !bareName)
+    if (!wideName)
         return Failure(::GetLastError());
     // Checked before anything is created. Should a link or folder of that
     // name appear after the check, the move replaces the entry itself or
@@ -586,7 +589,7 @@ std::optional<ReplaceFailure> ReplaceFile(const Folder &folder, const std::strin
         return Failure(error);
     if (const DWORD error = WriteKept(file, content))
         return Failure(error);
-    if (const DWORD error = patience.Try(*wideName, [&] { return file.MoveOver(*bareName); }))
+    if (const DWORD error = patience.Try(*wideName, [&] { return file.MoveOver(*wideName); }))
         return Failure(error);
     // The new file is in place; from here a failure can only be reported.
     if (const DWORD error = FlushUnderItsName(file))
