@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls.h"
+#include "folder.h"
 #include "settingstable.h"
 #include "tform.h"
 
@@ -94,6 +95,9 @@ private:
     // Writes both files and closes the window; on a failure it stays open.
     void WriteAndClose(const Selection &selection);
 
+    // The card's folder, where the files are read and written: the working
+    // folder the window was started in.
+    Folder folder_{"."};
     bool written_ = false;
 };
 

@@ -510,10 +510,11 @@ case_question_cancelled() {
     nothing_written_but
 }
 
-# Started where the saved choices are, on the card or in a folder of C:
-# (the card looking like one too), the program asks nothing: the window
-# shows the saved choices, and Enter writes them there.
-saved_choices_asked_nothing() {
+# Started on the card (the removable drive's root, without DCIM), the
+# program asks nothing: the window shows the saved choices, and Enter
+# writes them there.
+case_started_on_card() {
+    put "Save Config.txt" "$picked"
     start
     focus_window "^$loaded\$"
     keys Return
@@ -521,16 +522,57 @@ saved_choices_asked_nothing() {
     bytes_are "Save Config.txt" "$picked"
     written_in "$card"
 }
-case_started_on_card() {
-    put "Save Config.txt" "$picked"
-    saved_choices_asked_nothing
-}
-case_saved_choices_on_c_drive() {
+
+# Started in a folder of C: that only our own two files make look like a
+# card (a download folder they were once written into by mistake): the
+# folder question comes, not the window; Escape there writes nothing.
+case_our_files_on_c_drive_make_no_card() {
     on_c_drive
     # The checks of the card's files look at the folder started in.
     card=$start_in
     put "Save Config.txt" "$picked"
-    saved_choices_asked_nothing
+    put usercfg.txt 'old camera settings'
+    start
+    focus_window "$question"
+    no_window "^$loaded\$" || fail "the window was shown"
+    keys Escape
+    ended
+    bytes_are usercfg.txt 'old camera settings'
+    bytes_are "Save Config.txt" "$picked"
+}
+
+# A folder chosen that does not look like a card (C:\Downloads, typed into
+# the dialog): the page's question, read as a screen reader reads it. Enter
+# takes its default, "Choose another folder": the folder dialog again.
+# Chosen again and taken with "Use this folder anyway" (Alt+U), the window
+# opens and Enter writes both files there.
+not_a_card="This does not look like the camera's card"
+choose_downloads() {
+    focus_window "$question"
+    keys ctrl+a
+    xdotool type --delay 20 'C:\Downloads'
+    keys Return
+    focus_window "^$not_a_card\$"
+}
+case_chosen_folder_not_a_card_is_questioned() {
+    local probe=${VANTREL_WINDOWS_SCREENREADER:-} said
+    [ -f "$probe" ] || fail "no screenreader.exe at '$probe' (make windows builds it)"
+    on_c_drive
+    start
+    choose_downloads
+    said=$(timeout 60 wine "$probe" --dialog "$not_a_card" 2>>"$work/stderr" | tr -d '\r')
+    for line in "$not_a_card" 'C:\Downloads' \
+        'The folder holds no DCIM folder and is not the root folder of a removable drive. The camera reads its settings only from the root folder of its card.' \
+        '&Use this folder anyway' '&Choose another folder'; do
+        grep -qxF -- "$line" <<<"$said" || fail "the question lacks '$line': $said"
+    done
+    keys Return
+    choose_downloads
+    keys alt+u
+    focus_window "^$first_start\$"
+    keys Return
+    ended
+    written_in "$start_in"
 }
 
 # A folder the user may not enter, typed into the dialog: the error box, then

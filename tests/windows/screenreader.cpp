@@ -20,6 +20,11 @@
 // text the system hands to any process that asks; exit status 2 without one.
 //
 //   screenreader.exe --notice
+// With --dialog, the texts of the dialog titled TITLE (a task dialog, whose
+// text and buttons are controls of their own under Wine): each visible
+// control's text that is not empty, one a line, in window order.
+//
+//   screenreader.exe --dialog TITLE
 
 #include <windows.h>
 
@@ -218,6 +223,31 @@ int PrintNotice()
     return 0;
 }
 
+void PrintUtf8(const std::wstring &text)
+{
+    std::string utf8(text.size() * 3, '\0');
+    utf8.resize(
+        static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                                     utf8.data(), static_cast<int>(utf8.size()), nullptr, nullptr)));
+    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+}
+
+int PrintDialogTexts(const wchar_t *title)
+{
+    const HWND dialog = FindWindowW(L"#32770", title);
+    if (!dialog) {
+        std::wprintf(L"no dialog titled \"%ls\"\n", title);
+        return 2;
+    }
+    for (HWND handle = GetWindow(dialog, GW_CHILD); handle; handle = GetWindow(handle, GW_HWNDNEXT)) {
+        std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(handle)) + 1, L'\0');
+        text.resize(static_cast<std::size_t>(GetWindowTextW(handle, text.data(), static_cast<int>(text.size()))));
+        if (IsWindowVisible(handle) && !text.empty())
+            PrintUtf8(text + L"\n");
+    }
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t **argv)
@@ -226,6 +256,8 @@ int wmain(int argc, wchar_t **argv)
         return PrintBoxText(argv[2]);
     if (argc == 2 && std::wstring(argv[1]) == L"--notice")
         return PrintNotice();
+    if (argc == 3 && std::wstring(argv[1]) == L"--dialog")
+        return PrintDialogTexts(argv[2]);
     const wchar_t *caption = argc > 1 ? argv[1] : L"ZLQ-417M Vantrel Setup Ver1.0";
     const HWND window = FindWindowW(nullptr, caption);
     if (!window) {
