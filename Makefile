@@ -390,8 +390,11 @@ release: deps
 	@ls -l $(RELEASE_DIR)
 
 # Two releases of the last commit from two fresh clones, in folders of
-# different lengths, under umasks 022 and 077, the second later and in
-# another time zone, must be the same bytes; diffoscope shows where not.
+# different lengths, under umasks 022 and 077, the second later, in another
+# time zone, by another user (vantrel-build, made for it) and through
+# disorderfs (folders listed in reverse order), must be the same bytes;
+# diffoscope shows where not. As root: its deps installs what both builds
+# need, since the second may not.
 GROUPS_release-check = $(GROUPS_release)
 release-check: deps
 	sh scripts/release-check.sh

@@ -56,8 +56,9 @@ test="$test imagemagick"
 # web: Debian's emscripten (with its clang, lld, binaryen and node modules)
 # for make web, and chromium to open the page headless.
 # release: what make release builds with (mingw-w64, emscripten, the
-# package's tools) and checks with (unzip, lintian), and diffoscope, which
-# make release-check shows a difference between two releases with.
+# package's tools) and checks with (unzip, lintian); for make release-check
+# disorderfs, which its second build sees its clone through, and
+# diffoscope, which shows a difference between two releases.
 # browser: Debian's Chromium, driven headless over the DevTools protocol by
 # the web page's cases and make bench, and Firefox ESR, over WebDriver BiDi
 # by the page's cases (both with python3-websocket).
@@ -70,7 +71,7 @@ for group in "$@"; do
     screenshot) packages="$packages imagemagick" ;;
     bench) packages="$packages libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev" ;;
     package) packages="$packages dpkg-dev file lintian" ;;
-    release) packages="$packages g++-mingw-w64-x86-64-posix emscripten dpkg-dev file lintian unzip diffoscope-minimal" ;;
+    release) packages="$packages g++-mingw-w64-x86-64-posix emscripten dpkg-dev file lintian unzip disorderfs diffoscope-minimal" ;;
     pictures) packages="$packages librsvg2-bin icoutils icnsutils" ;;
     web) packages="$packages emscripten chromium" ;;
     browser) packages="$packages chromium firefox-esr python3-websocket" ;;
