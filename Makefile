@@ -75,7 +75,14 @@ test: deps build
 	$(MAKE) --no-print-directory windows-package-check
 	$(MAKE) --no-print-directory package-check
 	$(MAKE) --no-print-directory lint-links
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) $(CTEST_REPORT)
+
+# Each run of make test leaves a report of every case in BUILD/Testing
+# (JUnit from ctest, GoogleTest's XML from the Windows runs), where make
+# fresh-check reads which cases skipped. A case's output is kept whole up to
+# 1 MiB, beyond that without its middle: a GoogleTest program's list of the
+# cases it skipped is at its end.
+CTEST_REPORT = --output-junit Testing/junit.xml --test-output-size-passed 1048576 --test-output-truncation middle
 
 # Every build folder the targets below make.
 clean:
@@ -192,7 +199,7 @@ test-sanitize: deps $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	supp=$$(mktemp /tmp/vantrel-lsan.XXXXXX) && cp tests/lsan.supp "$$supp" && chmod 644 "$$supp" && \
 	status=0 && $(SANITIZER_OPTIONS) LSAN_OPTIONS=suppressions=$$supp \
-		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE 'e2e|storage|windows|web' || status=$$?; \
+		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE 'e2e|storage|windows|web' $(CTEST_REPORT) || status=$$?; \
 	rm -f "$$supp"; exit $$status
 
 # ---- Fuzzing: `make fuzz`, and `make fuzz-smoke` as part of `make test` ----
@@ -233,7 +240,8 @@ fuzz-smoke: fuzz-build
 # pieces (tests/app/windows), cross-built for 64-bit Windows with mingw-w64
 # in build-windows (no Qt there: the project builds those alone), GoogleTest
 # from Debian's sources, then run under Wine, each in a prefix made for the
-# run (scripts/wine-test.sh); --gtest_brief prints failures and totals.
+# run (scripts/wine-test.sh); --gtest_brief prints failures and totals,
+# and each writes every case's result to build-windows/Testing/*.xml.
 .PHONY: windows-test
 
 # make release configures its own Windows build: Release, no tests, and
@@ -247,8 +255,11 @@ $(WINDOWS_BUILD)/CMakeCache.txt: | deps
 GROUPS_windows-test = test
 windows-test: deps $(WINDOWS_BUILD)/CMakeCache.txt
 	cmake --build $(WINDOWS_BUILD) --target settings_tests app_windows_tests -j $(JOBS)
-	scripts/wine-test.sh $(WINDOWS_BUILD)/tests/settings/settings_tests.exe --gtest_brief=1
-	scripts/wine-test.sh $(WINDOWS_BUILD)/tests/app/windows/app_windows_tests.exe --gtest_brief=1
+	mkdir -p $(WINDOWS_BUILD)/Testing
+	scripts/wine-test.sh $(WINDOWS_BUILD)/tests/settings/settings_tests.exe --gtest_brief=1 \
+		--gtest_output=xml:Z:$(abspath $(WINDOWS_BUILD))/Testing/settings_tests.xml
+	scripts/wine-test.sh $(WINDOWS_BUILD)/tests/app/windows/app_windows_tests.exe --gtest_brief=1 \
+		--gtest_output=xml:Z:$(abspath $(WINDOWS_BUILD))/Testing/app_windows_tests.xml
 
 # The Windows program: one static vantrel-setup.exe on the platform's own
 # controls (app/windows/), no Qt, in build-windows/app; with it what its

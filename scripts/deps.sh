@@ -2,7 +2,23 @@
 # Installs the Debian packages that building and running the program need,
 # and those of each group named: deps.sh [GROUP...].
 # As root it installs what is missing; otherwise it prints the command to run.
+# deps.sh --list [GROUP...] prints those packages, one a line, and installs
+# nothing; deps.sh --groups prints the groups (make fresh-check compares
+# what a step installed with them).
 set -eu
+
+groups="test lint fuzz screenshot bench package pictures web browser release fresh"
+list=no
+case ${1:-} in
+--groups)
+    echo "$groups"
+    exit 0
+    ;;
+--list)
+    list=yes
+    shift
+    ;;
+esac
 
 # make run: the compiler and CMake, Qt's widgets (with its X11 platform
 # plugin) and QtSvg, which renders the window's pictures while building, and
@@ -77,11 +93,17 @@ for group in "$@"; do
     browser) packages="$packages chromium firefox-esr python3-websocket" ;;
     fresh) packages="$packages debootstrap" ;;
     *)
-        echo "Unknown package group: $group (known: test, lint, fuzz, screenshot, bench, package, pictures, web, browser, release, fresh)" >&2
+        echo "Unknown package group: $group (known: $groups)" >&2
         exit 2
         ;;
     esac
 done
+
+if [ $list = yes ]; then
+    # shellcheck disable=SC2086 # one package a word
+    printf '%s\n' $packages | sort -u
+    exit 0
+fi
 
 missing=""
 for p in $packages; do
