@@ -227,7 +227,7 @@ check_test() {
             [ "${entry%% *}" != "$name" ] || allowed=" (allowed: ${entry#* })"
         done
         [ -n "$allowed" ] || unexpected=$((unexpected + 1))
-        say "  $name in $run: $reason$allowed"
+        say "  $name in $run: ${reason:-no reason given}$allowed"
     done <<<"$skipped"
     [ "$unexpected" -eq 0 ] || say "fresh-check: $unexpected of them not allowed (allowed_skips in scripts/fresh-check.sh)"
     [ "$unexpected" -eq 0 ]
