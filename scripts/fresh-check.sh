@@ -207,6 +207,7 @@ check_program() {
 # runs, fails the check: in a tree set up as the README says, a skip means
 # a package or a capability the README's commands did not give.
 allowed_skips=(
+    "WriteWholeFileTest.SymbolicLinksAreLeftAsTheyAre Wine makes no symbolic links (the Windows run; Linux tests links)"
 )
 # The reports make test leaves (CTEST_REPORT and the Windows runs' XML in
 # the Makefile), read by scripts/skipped-tests.py with the tree's Python.
