@@ -348,7 +348,8 @@ install-check: deps build web
 # emscripten into one self-contained page (app/web/). Debian's Python and
 # the JavaScript modules Debian installs for emscripten are named, whatever
 # python3 and node come first on PATH; node is the one emscripten's config
-# names. The page must stay under 512 KiB.
+# names. The page must stay within 300 KiB, every language's texts included:
+# its WebAssembly is carried deflated (scripts/packwasm.py).
 WEB_BUILD ?= build-web
 WEB_ENV = EMSDK_PYTHON=/usr/bin/python3 NODE_PATH=/usr/share/nodejs
 .PHONY: web
@@ -360,7 +361,7 @@ GROUPS_web = web
 web: deps $(WEB_BUILD)/CMakeCache.txt
 	$(WEB_ENV) cmake --build $(WEB_BUILD) --target vantrel-setup -j $(JOBS)
 	@size=$$(stat -c %s $(WEB_BUILD)/app/vantrel-setup.html); echo "vantrel-setup.html: $$size bytes"; \
-		[ "$$size" -le 524288 ] || { echo "vantrel-setup.html is larger than 512 KiB" >&2; exit 1; }
+		[ "$$size" -le 307200 ] || { echo "vantrel-setup.html is larger than 300 KiB" >&2; exit 1; }
 
 # ---- The web page's tests: `make web-test`, part of `make test` -------------
 # The page's cases in Debian's headless Chromium (tests/web, label web).

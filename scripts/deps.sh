@@ -86,7 +86,9 @@ test="$test imagemagick"
 # browser: Debian's Chromium, driven headless over the DevTools protocol by
 # the web page's cases and make bench, and Firefox ESR, over WebDriver BiDi
 # by the page's cases (both with python3-websocket); WebKitGTK's MiniBrowser
-# (Safari's engine), driven over classic WebDriver by WebKitWebDriver, on Xvfb.
+# (Safari's engine), driven over classic WebDriver by WebKitWebDriver, on Xvfb;
+# locales, whose sources make WebKitGTK a German locale (it takes its language
+# from the C library's locale).
 # fresh: debootstrap, which makes the Debian tree of make fresh-check.
 for group in "$@"; do
     case $group in
@@ -99,7 +101,7 @@ for group in "$@"; do
     release) packages="$packages g++-mingw-w64-x86-64-posix emscripten dpkg-dev file lintian unzip disorderfs diffoscope-minimal" ;;
     pictures) packages="$packages librsvg2-bin icoutils icnsutils" ;;
     web) packages="$packages emscripten chromium" ;;
-    browser) packages="$packages chromium firefox-esr python3-websocket webkit2gtk-driver xvfb" ;;
+    browser) packages="$packages chromium firefox-esr python3-websocket webkit2gtk-driver xvfb locales" ;;
     fresh) packages="$packages debootstrap" ;;
     *)
         echo "Unknown package group: $group (known: $groups)" >&2

@@ -170,16 +170,16 @@ class Case:
         self.browser.navigate(self.url)
         self.browser.wait_true("window.vantrelReady", "window.vantrelReady.then(() => true)", timeout=20)
 
-    def start_firefox(self, downloads):
+    def start_firefox(self, downloads, languages=None):
         """The page in Firefox, its downloads saved into that folder."""
         import bidi  # only where a case runs: listing the cases imports no browser's client
         if not bidi.firefox_path():
             skip("no firefox-esr (scripts/deps.sh browser installs it)")
-        self.browser = bidi.Browser(self.work, downloads)
+        self.browser = bidi.Browser(self.work, downloads, languages)
         self.browser.navigate(self.url)
         self.browser.wait_true("window.vantrelReady", "window.vantrelReady.then(() => true)", timeout=30)
 
-    def start_webkit(self):
+    def start_webkit(self, locale=None):
         """The page in WebKitGTK's MiniBrowser, driven by WebKitWebDriver."""
         import webdriver  # only where a case runs, as bidi
         for missing, why in ((not webdriver.driver_path(), "no WebKitWebDriver"),
@@ -187,7 +187,7 @@ class Case:
                              (not shutil.which("Xvfb"), "no Xvfb")):
             if missing:
                 skip(f"{why} (scripts/deps.sh browser installs webkit2gtk-driver and xvfb)")
-        self.browser = webdriver.Browser(self.work)
+        self.browser = webdriver.Browser(self.work, locale)
         self.browser.navigate(self.url)
         self.browser.wait_true("window.vantrelReady", "window.vantrelReady.then(() => true)", timeout=30)
 
@@ -944,17 +944,42 @@ def case_accessibility(c):
     c.check(not wrong, "what a screen reader hears:\n  " + "\n  ".join(wrong))
 
 
+def check_language(c, accepted, lang, exit_caption):
+    """The language the page shows, from the catalogue inside its inflated
+    program: <html lang> names it, and the glue's words come from it."""
+    shown = c.browser.evaluate("[document.documentElement.lang, Module.vantrelTr('Exit')]")
+    c.check(shown == [lang, exit_caption], f"languages {accepted}: lang and 'Exit' {shown}")
+
+
 def case_language(c):
-    # The browser's languages, the first the catalogue has chosen: <html lang>
-    # names it, and the page's glue gets its words from the same catalogue.
+    # The browser's languages, the first the catalogue has chosen.
     rows = [("de-AT,en", "de", "Beenden"), ("zh-TW,pt-BR", "pt-BR", "Sair"), ("en-US,de", "en", "Exit")]
     for accepted, lang, exit_caption in rows:
+        c.row = accepted
         c.start(flags=[f"--accept-lang={accepted}"])
-        shown = c.browser.evaluate("[document.documentElement.lang, Module.vantrelTr('Exit')]")
-        c.check(shown == [lang, exit_caption], f"languages {accepted}: lang and 'Exit' {shown}")
+        check_language(c, accepted, lang, exit_caption)
         c.browser.close()
         c.browser = None
         shutil.rmtree(os.path.join(c.work, "profile"))  # each row a browser of its own
+    c.row = None
+
+
+def case_firefox_language(c):
+    c.start_firefox(c.downloads(), languages="ja,en")
+    check_language(c, "ja,en", "ja", "終了")
+
+
+def case_webkit_language(c):
+    # WebKitGTK's language is the C library's locale: a German one is made
+    # for the case, in its folder, from the system's locale sources.
+    if not shutil.which("localedef") or not os.path.isfile("/usr/share/i18n/locales/de_DE"):
+        skip("no localedef or no de_DE locale source (scripts/deps.sh browser installs locales)")
+    locales = os.path.join(c.work, "locales")
+    os.mkdir(locales)
+    subprocess.run(["localedef", "-i", "de_DE", "-f", "UTF-8", os.path.join(locales, "de_DE.UTF-8")],
+                   check=True, stdout=subprocess.DEVNULL)
+    c.start_webkit({"LOCPATH": locales, "LC_ALL": "de_DE.UTF-8"})
+    check_language(c, "de_DE.UTF-8", "de", "Beenden")
 
 
 CASES = {
@@ -982,6 +1007,8 @@ CASES = {
     "keyboard": case_keyboard,
     "accessibility": case_accessibility,
     "language": case_language,
+    "firefox-language": case_firefox_language,
+    "webkit-language": case_webkit_language,
 }
 
 
