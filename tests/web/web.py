@@ -702,10 +702,10 @@ FOLDER_ROWS = [
     ("the folder around the card",
      [("media/CARD/Save Config.txt", "picked"), ("media/CARD/DCIM/100MEDIA/CLIP0001.MOV", "video")],
      True, DEFAULTS),
-    # Asked (True) once only DCIM makes a folder a card: our own files alone
-    # are what a folder chosen by mistake holds after one write.
-    ("Save Config.txt only, no DCIM", [("CARD/Save Config.txt", "picked")], False, SAVED),
-    ("usercfg.txt only, no DCIM", [("CARD/usercfg.txt", "usercfg")], False, DEFAULTS),
+    # Asked: only DCIM makes a folder a card, as our own files alone are what
+    # a folder chosen by mistake holds after one write.
+    ("Save Config.txt only, no DCIM", [("CARD/Save Config.txt", "picked")], True, SAVED),
+    ("usercfg.txt only, no DCIM", [("CARD/usercfg.txt", "usercfg")], True, DEFAULTS),
 ]
 
 # The files given to the page's folder input as a browser gives a chosen
