@@ -93,6 +93,13 @@ screenshot: deps build
 	scripts/screenshot.sh "$(abspath $(BUILD))/app/vantrel-setup" docs/window.png
 	scripts/screenshot.sh "$(abspath $(BUILD))/app/vantrel-setup" docs/window@2x.png 2
 
+# The README's picture of the window in every language: English and each
+# of po/LINGUAS, on one sheet (scripts/languages-picture.sh).
+.PHONY: languages-picture
+languages-picture: DEPS_GROUPS += test screenshot
+languages-picture: deps build
+	scripts/languages-picture.sh "$(abspath $(BUILD))/app/vantrel-setup" docs/languages.png
+
 # Times the utility against yardsticks started in the same run
 # (scripts/bench.sh): under Xvfb a Qt window with one line of text and the
 # same window written as a plain Qt form, under Wine a plain Win32 window
@@ -249,9 +256,11 @@ $(WINDOWS_BUILD)/CMakeCache.txt: | deps
 		$(WINDOWS_CONFIG) -DVANTREL_WEB_PAGE=$(WEB_PAGE)
 
 windows-test: test-deps $(WINDOWS_BUILD)/CMakeCache.txt
-	cmake --build $(WINDOWS_BUILD) --target settings_tests app_windows_tests -j $(JOBS)
+	cmake --build $(WINDOWS_BUILD) --target settings_tests app_windows_tests app_windows_fit_tests -j $(JOBS)
 	scripts/wine-test.sh $(WINDOWS_BUILD)/tests/settings/settings_tests.exe --gtest_brief=1
 	scripts/wine-test.sh $(WINDOWS_BUILD)/tests/app/windows/app_windows_tests.exe --gtest_brief=1
+	scripts/wine-test.sh $(WINDOWS_BUILD)/tests/app/windows/app_windows_fit_tests.exe --gtest_brief=1
+	VANTREL_WINE_DPI=192 scripts/wine-test.sh $(WINDOWS_BUILD)/tests/app/windows/app_windows_fit_tests.exe --gtest_brief=1
 
 # The Windows program: one static vantrel-setup.exe on the platform's own
 # controls (app/windows/), no Qt, in build-windows/app; with it what its
