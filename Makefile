@@ -256,19 +256,18 @@ $(WINDOWS_BUILD)/CMakeCache.txt: | deps
 		$(WINDOWS_CONFIG) -DVANTREL_WEB_PAGE=$(WEB_PAGE)
 
 windows-test: test-deps $(WINDOWS_BUILD)/CMakeCache.txt
-	cmake --build $(WINDOWS_BUILD) --target settings_tests app_windows_tests app_windows_fit_tests -j $(JOBS)
+	cmake --build $(WINDOWS_BUILD) --target settings_tests app_windows_tests -j $(JOBS)
 	scripts/wine-test.sh $(WINDOWS_BUILD)/tests/settings/settings_tests.exe --gtest_brief=1
 	scripts/wine-test.sh $(WINDOWS_BUILD)/tests/app/windows/app_windows_tests.exe --gtest_brief=1
-	scripts/wine-test.sh $(WINDOWS_BUILD)/tests/app/windows/app_windows_fit_tests.exe --gtest_brief=1
-	VANTREL_WINE_DPI=192 scripts/wine-test.sh $(WINDOWS_BUILD)/tests/app/windows/app_windows_fit_tests.exe --gtest_brief=1
 
 # The Windows program: one static vantrel-setup.exe on the platform's own
 # controls (app/windows/), no Qt, in build-windows/app; with it what its
 # end-to-end cases run or plant beside it (tests/windows): the helper that
-# holds a file open, the screen-reader probe and the stand-in DLLs.
+# holds a file open, the screen-reader probe, the stand-in DLLs and the
+# window's fit test in every language (tests/app/windows/fit_test.cpp).
 .PHONY: windows windows-e2e
 windows: test-deps $(WINDOWS_BUILD)/CMakeCache.txt
-	cmake --build $(WINDOWS_BUILD) --target vantrel-setup vantrel-setup-console hold-open windows-screenreader planted-dlls -j $(JOBS)
+	cmake --build $(WINDOWS_BUILD) --target vantrel-setup vantrel-setup-console hold-open windows-screenreader planted-dlls app_windows_fit_tests -j $(JOBS)
 	@size=$$(stat -c %s $(WINDOWS_BUILD)/app/vantrel-setup.exe); echo "vantrel-setup.exe: $$size bytes"; \
 		[ "$$size" -le 1048576 ] || { echo "vantrel-setup.exe is larger than 1 MiB" >&2; exit 1; }
 
