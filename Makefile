@@ -103,6 +103,13 @@ screenshot: deps build
 	scripts/screenshot.sh "$(abspath $(BUILD))/app/vantrel-setup" docs/window.png
 	scripts/screenshot.sh "$(abspath $(BUILD))/app/vantrel-setup" docs/window@2x.png 2
 
+# The README's picture of the window in every language: English and each
+# of po/LINGUAS, on one sheet (scripts/languages-picture.sh).
+.PHONY: languages-picture
+GROUPS_languages-picture = test screenshot
+languages-picture: deps build
+	scripts/languages-picture.sh "$(abspath $(BUILD))/app/vantrel-setup" docs/languages.png
+
 # Times the utility against yardsticks started in the same run
 # (scripts/bench.sh): under Xvfb a Qt window with one line of text and the
 # same window written as a plain Qt form, under Wine a plain Win32 window
@@ -273,11 +280,12 @@ windows-test: deps $(WINDOWS_BUILD)/CMakeCache.txt
 # The Windows program: one static vantrel-setup.exe on the platform's own
 # controls (app/windows/), no Qt, in build-windows/app; with it what its
 # end-to-end cases run or plant beside it (tests/windows): the helper that
-# holds a file open, the screen-reader probe and the stand-in DLLs.
+# holds a file open, the screen-reader probe, the stand-in DLLs and the
+# window's fit test in every language (tests/app/windows/fit_test.cpp).
 .PHONY: windows windows-e2e
 GROUPS_windows = test
 windows: deps $(WINDOWS_BUILD)/CMakeCache.txt
-	cmake --build $(WINDOWS_BUILD) --target vantrel-setup vantrel-setup-console hold-open windows-screenreader planted-dlls -j $(JOBS)
+	cmake --build $(WINDOWS_BUILD) --target vantrel-setup vantrel-setup-console hold-open windows-screenreader planted-dlls app_windows_fit_tests -j $(JOBS)
 	@size=$$(stat -c %s $(WINDOWS_BUILD)/app/vantrel-setup.exe); echo "vantrel-setup.exe: $$size bytes"; \
 		[ "$$size" -le 1048576 ] || { echo "vantrel-setup.exe is larger than 1 MiB" >&2; exit 1; }
 

@@ -62,6 +62,8 @@ test="$test g++-mingw-w64-x86-64-posix googletest wine wine64"
 # The catalogue's check: gettext's msgfmt, xgettext and msgmerge; the faces
 # of Japanese, Korean and Chinese, in which the window's texts must fit.
 test="$test gettext fonts-noto-cjk"
+# Start-up in German against English, counted in instructions by callgrind.
+test="$test valgrind"
 # The check of the Windows zip lists and unpacks it.
 test="$test unzip"
 # The Windows program's look test reads a capture of its window with ImageMagick.

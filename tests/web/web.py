@@ -353,6 +353,19 @@ def case_saved_choices_restored(c):
     c.check_written(PICKED_LINES, since, until)
 
 
+def case_german_writes_the_same_bytes(c):
+    # The page in German writes what it writes in English: the composer's
+    # bytes, which know no language, over the saved choices.
+    c.put("Save Config.txt", c.compose("saved", *PICKED_LINES))
+    c.open_card(flags=["--accept-lang=de-DE,de"])
+    c.window_opened()
+    shown = c.browser.evaluate("[document.documentElement.lang, document.getElementById('Button2').textContent]")
+    c.check(shown == ["de", "Beenden"], f"<html lang> and the Exit button: {shown}")
+    c.check(c.checked() == sorted(PICKED_RADIOS), f"checked: {c.checked()}")
+    since, until = c.command("Button1")
+    c.check_written(PICKED_LINES, since, until)
+
+
 def case_served_over_http(c):
     c.serve()
     case_fresh_card(c)
@@ -982,10 +995,82 @@ def case_webkit_language(c):
     check_language(c, "de_DE.UTF-8", "de", "Beenden")
 
 
+# Where each control's text lies against the box it must fit in, measured
+# by the page's own layout: the text's Range, the control's inner box (a
+# button's without its border), a radio button's text is its <span>.
+MEASURE_TEXTS = """(names => names.map(name => {
+    const e = document.getElementById(name);
+    const kind = e && ["label", "button", "radio"].find(k => e.classList.contains(k));
+    if (!kind) return null;
+    const holder = kind === "radio" ? e.querySelector("span") : e;
+    const range = document.createRange();
+    range.selectNodeContents(holder);
+    const t = range.getBoundingClientRect(), b = e.getBoundingClientRect();
+    const inner = {left: b.left + e.clientLeft, right: b.left + e.clientLeft + e.clientWidth};
+    return {name, kind, shown: holder.textContent, text: {left: t.left, right: t.right, top: t.top, bottom: t.bottom},
+            box: {left: b.left, right: b.right, top: b.top, bottom: b.bottom}, inner};
+}).filter(m => m))"""
+
+
+def languages():
+    """English and every language of po/LINGUAS, as their catalogue codes."""
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "po", "LINGUAS")) as f:
+        return ["en"] + [code for line in f for code in line.split("#", 1)[0].split()]
+
+
+def case_fit(c):
+    # Every text of the window fits its control in every language of the
+    # catalogue, at 100 % and at 200 % (the screen's device scale factor),
+    # the language the browser's first. A label, as large as its text, must
+    # stay in the window and off every other control. Widths only: a text's
+    # height is its font's, whatever the words.
+    controls, _tab = design(c)
+    names = json.dumps(list(controls))
+    c.make_dcim()
+    wrong = []
+    for language in languages():
+        c.row = language
+        c.open_card(flags=[f"--accept-lang={language.replace('_', '-')}"])
+        c.window_opened()
+        for scale in (1, 2):
+            c.browser.send("Emulation.setDeviceMetricsOverride",
+                           {"width": 1024, "height": 768, "deviceScaleFactor": scale, "mobile": False})
+            form = c.browser.evaluate("(r => ({left: r.left, right: r.right}))"
+                                      "(document.getElementById('Form1').getBoundingClientRect())")
+            measured = c.browser.evaluate(f"{MEASURE_TEXTS}({names})")
+            wanted = c.browser.evaluate(f"{json.dumps([m['name'] for m in measured])}"
+                                        f".map(n => Module.vantrelTr({json.dumps(controls)}[n].caption))")
+            places = {m["name"]: m["box"] for m in measured}
+            for m, shown in zip(measured, wanted):
+                english = controls[m["name"]]["caption"]
+                where = f"{language} at {scale}x: {english!r} on {m['name']} (shown {m['shown']!r})"
+                if m["shown"] != shown:
+                    wrong.append(f"{where}: not the catalogue's {shown!r}")
+                text, inner = m["text"], m["inner"]
+                if m["kind"] != "label" and (text["left"] < inner["left"] - 0.5 or text["right"] > inner["right"] + 0.5):
+                    wrong.append(f"{where}: {text['right'] - text['left']:.1f} px wide, ends at "
+                                 f"{text['right'] - inner['left']:.1f} in a box of {inner['right'] - inner['left']:.1f}")
+                if m["kind"] == "label":
+                    box = m["box"]
+                    if box["right"] > form["right"]:
+                        wrong.append(f"{where}: reaches {box['right'] - form['left']:.1f}, past the window")
+                    for other, theirs in places.items():
+                        if other != m["name"] and controls[other]["parent"] == "" and \
+                                box["left"] < theirs["right"] and theirs["left"] < box["right"] and \
+                                box["top"] < theirs["bottom"] and theirs["top"] < box["bottom"]:
+                            wrong.append(f"{where}: runs into {other}")
+        c.browser.close()
+        c.browser = None
+        shutil.rmtree(os.path.join(c.work, "profile"))  # each language a browser of its own
+    c.row = None
+    c.check(not wrong, "texts that do not fit:\n  " + "\n  ".join(wrong))
+
+
 CASES = {
     "fresh-card": case_fresh_card,
     "served-over-http": case_served_over_http,
     "saved-choices-restored": case_saved_choices_restored,
+    "german-writes-the-same-bytes": case_german_writes_the_same_bytes,
     "short-saved-file": case_short_saved_file,
     "default": case_default,
     "exit": case_exit,
@@ -1009,6 +1094,7 @@ CASES = {
     "language": case_language,
     "firefox-language": case_firefox_language,
     "webkit-language": case_webkit_language,
+    "fit": case_fit,
 }
 
 
