@@ -60,7 +60,7 @@ run: program
 # documents' links first, so that the suite's summary ends the output; the
 # suite runs the Windows program's cases too (label windows), so make
 # windows builds it before, and the web page's in Chromium (label web), so
-# make web builds the page, which the Windows zip and the packages carry too;
+# make web builds the page, which the Debian package carries too;
 # first, since the install check of the sanitizer run installs it as well.
 test: DEPS_GROUPS += test web browser fuzz package
 test: deps build
@@ -261,12 +261,12 @@ windows-e2e: DEPS_GROUPS += test
 windows-e2e: deps build windows
 	ctest --test-dir $(BUILD) -L windows --output-on-failure -j $(JOBS)
 
-# What Windows users download: the program, the web page, LICENSE and README.txt in
-# build-windows/vantrel-setup-VERSION-windows-x64.zip (packaging/windows/);
-# make test checks it (tests/install/windows-package.sh).
+# What Windows users download: the program, its console program, LICENSE
+# and README.txt in build-windows/vantrel-setup-VERSION-windows-x64.zip
+# (packaging/windows/); make test checks it (tests/install/windows-package.sh).
 .PHONY: windows-package windows-package-check
-windows-package: DEPS_GROUPS += $(WINDOWS_GROUPS) web
-windows-package: deps $(WINDOWS_BUILD)/CMakeCache.txt web
+windows-package: DEPS_GROUPS += $(WINDOWS_GROUPS)
+windows-package: deps $(WINDOWS_BUILD)/CMakeCache.txt
 	cmake --build $(WINDOWS_BUILD) --target windows-package -j $(JOBS)
 windows-package-check: windows-package
 	sh tests/install/windows-package.sh $(WINDOWS_BUILD)/vantrel-setup-$(VERSION)-windows-x64.zip $(WINDOWS_BUILD)

@@ -51,7 +51,7 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*comm
         std::vector<std::string> args;
         for (int i = 1; i < __argc; ++i)
             args.push_back(Utf8(__wargv[i]));
-        return RunCommandLine(args, true).value_or(0);
+        return RunCommandLine(args, DisplayState::Usable).value_or(0);
     }
     TApplication Application;
     // Started elsewhere than on the card, the user chooses its folder first;
@@ -76,9 +76,9 @@ int main()
 int main(int argc, char *argv[])
 {
     // Before Qt is started: the command line needs no display, and without
-    // one Qt would abort.
+    // one, or with one that does not answer, Qt would abort.
     if (const std::optional<int> status =
-            RunCommandLine(std::vector<std::string>(argv + 1, argv + argc), WindowCanOpen()))
+            RunCommandLine(std::vector<std::string>(argv + 1, argv + argc), FindDisplay()))
         return *status;
     TApplication Application(argc, argv);
     return Run(Application);

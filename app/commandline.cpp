@@ -25,6 +25,10 @@
 #include <unistd.h>
 #endif
 
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__) && !defined(__APPLE__)
+#include <xcb/xcb.h>
+#endif
+
 #ifndef VANTREL_VERSION
 #error "VANTREL_VERSION, the project's version, is set by app/CMakeLists.txt"
 #endif
@@ -58,14 +62,25 @@ Settings, one option per setting, each value as the window shows it (case
 and leading blanks do not matter):
 )";
 
+// The examples name cards as the system does: drive letters on Windows.
+#ifdef _WIN32
+#define VANTREL_TWO_CARDS R"(E:\ F:\)"
+#define VANTREL_CARD_WITH_A_BLANK R"("E:\My cards\CARD 2")"
+#else
+#define VANTREL_TWO_CARDS "/media/$USER/CARD1 /media/$USER/CARD2"
+#define VANTREL_CARD_WITH_A_BLANK R"("/media/$USER/MY CARD")"
+#endif
+
 constexpr std::string_view HelpEnd = R"(
+A value or FOLDER with a blank in it goes in quotes, as in
+  --video-quality "Super Fine" or )" VANTREL_CARD_WITH_A_BLANK R"(.
+
 Exit status:
  0  every folder was written (or shown)
  1  a folder was not written (or not read); the others still were
  2  a usage error: an unknown option or value
 
-Example: vantrel-setup --write --video-size 720p@60 /media/$USER/CARD1 /media/$USER/CARD2
-)";
+Example: vantrel-setup --write --video-size 720p@60 )" VANTREL_TWO_CARDS "\n";
 
 constexpr std::string_view VersionText = R"(vantrel-setup )" VANTREL_VERSION R"(
 Copyright (c) 2026 The vantrel-setup maintainers
@@ -156,6 +171,19 @@ struct Request
     std::vector<std::string> folders;
 };
 
+// For a value that is the first word of one with a blank ("Super" of
+// "Super Fine", the shell having split it), the hint to quote it.
+std::string QuotesHint(const SettingGroup &group, std::string_view value)
+{
+    for (const SettingChoice &choice : group.choices) {
+        const std::string_view caption = Bare(choice.caption);
+        const std::size_t blank = caption.find(' ');
+        if (blank != std::string_view::npos && SameLetters(caption.substr(0, blank), Bare(value)))
+            return "; put \"" + std::string(caption) + "\" in quotes";
+    }
+    return {};
+}
+
 std::string OptionList()
 {
     std::string list = "--write, --show, --default";
@@ -228,7 +256,7 @@ Request Parse(const std::vector<std::string> &args)
                          [&value](const SettingChoice &c) { return SameLetters(Bare(c.caption), Bare(value)); });
         if (choice == group->choices.end())
             throw UsageError{"unknown value '" + value + "' for " + option.append("; the values are ") +
-                             ValuesOf(*group)};
+                             ValuesOf(*group) + QuotesHint(*group, value)};
         request.choices[index] = &*choice;
         settingGiven = true;
     }
@@ -366,7 +394,7 @@ int RunRequest(const Request &request)
 
 } // namespace
 
-std::optional<int> RunCommandLine(const std::vector<std::string> &args, bool windowCanOpen)
+std::optional<int> RunCommandLine(const std::vector<std::string> &args, DisplayState display)
 {
     Request request;
     try {
@@ -391,22 +419,32 @@ std::optional<int> RunCommandLine(const std::vector<std::string> &args, bool win
         Print(stdout, VersionText);
         return 0;
     case Command::Window:
-        if (windowCanOpen)
+        if (display == DisplayState::Usable)
             return std::nullopt;
-        Complain("vantrel-setup: the window needs a display; vantrel-setup --write writes a card without one "
-                 "(see vantrel-setup --help)");
+        Complain("vantrel-setup: the window " + WhyNoDisplay(display) +
+                 "; vantrel-setup --write writes a card without one (see vantrel-setup --help)");
         return 1;
     case Command::Write:
     case Command::Show:
         break;
     }
+    UseWordsOf(FrontEnd::CommandLine);
     return RunRequest(request);
 }
 
-bool WindowCanOpen()
+std::string WhyNoDisplay(DisplayState display)
+{
+    if (display == DisplayState::Unreachable) {
+        const char *name = std::getenv("DISPLAY");
+        return "cannot reach the display '" + std::string(name != nullptr ? name : "") + "' that DISPLAY names";
+    }
+    return "needs a display";
+}
+
+DisplayState FindDisplay()
 {
 #if defined(_WIN32) || defined(__EMSCRIPTEN__) || defined(__APPLE__)
-    return true;
+    return DisplayState::Usable;
 #else
     const auto variable = [](const char *name) {
         const char *value = std::getenv(name);
@@ -415,8 +453,22 @@ bool WindowCanOpen()
     // A platform of its own (offscreen, vnc...) needs no display; Wayland
     // and X still need theirs.
     const std::string_view platform = variable("QT_QPA_PLATFORM");
-    if (!platform.empty() && !platform.starts_with("xcb") && !platform.starts_with("wayland"))
-        return true;
-    return !variable("DISPLAY").empty() || !variable("WAYLAND_DISPLAY").empty();
+    const bool x = !variable("DISPLAY").empty();
+    const bool wayland = !variable("WAYLAND_DISPLAY").empty();
+    if (platform.starts_with("wayland"))
+        return wayland ? DisplayState::Usable : DisplayState::Missing;
+    if (!platform.empty() && !platform.starts_with("xcb"))
+        return DisplayState::Usable;
+    if (!platform.empty() || !wayland) {
+        // X it is: try it, as Qt would (a stale DISPLAY over SSH names one
+        // that is gone). One connection, given up at once.
+        if (!x)
+            return DisplayState::Missing;
+        xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+        const bool answers = xcb_connection_has_error(connection) == 0;
+        xcb_disconnect(connection);
+        return answers ? DisplayState::Usable : DisplayState::Unreachable;
+    }
+    return DisplayState::Usable; // Wayland's, or X through it: Qt chooses
 #endif
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,14 +9,23 @@
 // choices of card folders without the window (--write, --show). A front end
 // over settings/, as the window is; it needs no display.
 
+// Whether the window can open on this system, asked before Qt is started,
+// which aborts without a display or with one that does not answer.
+enum class DisplayState : std::uint8_t {
+    Usable,      // a display that answers, or a Qt platform that needs none; always elsewhere than Linux
+    Missing,     // no display named (DISPLAY, WAYLAND_DISPLAY)
+    Unreachable, // the X display DISPLAY names does not answer
+};
+[[nodiscard]] DisplayState FindDisplay();
+
+// Why a window cannot open, to follow "the window" or "the folder dialog":
+// "needs a display", or "cannot reach the display ':93' that DISPLAY names".
+[[nodiscard]] std::string WhyNoDisplay(DisplayState display);
+
 // Does what the arguments (after the program's name, UTF-8) ask, printing
 // to standard output and standard error, and returns the exit status: 0
 // done, 1 a folder not written (or not read), 2 a usage error. Nothing when
-// the window is to be shown instead: no arguments and windowCanOpen. With no
-// arguments and no display, says that the window needs one; status 1.
-[[nodiscard]] std::optional<int> RunCommandLine(const std::vector<std::string> &args, bool windowCanOpen);
-
-// Whether the window can open on this system: on Linux, a display to show
-// it on (Wayland's or X's), or a Qt platform named that needs none; true
-// elsewhere.
-[[nodiscard]] bool WindowCanOpen();
+// the window is to be shown instead: no arguments and a usable display.
+// With no arguments and no usable display, says why and that --write needs
+// none; status 1.
+[[nodiscard]] std::optional<int> RunCommandLine(const std::vector<std::string> &args, DisplayState display);

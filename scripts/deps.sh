@@ -5,9 +5,10 @@
 set -eu
 
 # make run: the compiler and CMake, Qt's widgets (with its X11 platform
-# plugin) and QtSvg, which renders the window's pictures while building, and
-# the faces the window's fonts are drawn in.
-packages="cmake make g++ pkg-config qt6-base-dev qt6-svg-dev fonts-dejavu-core fonts-liberation2"
+# plugin) and QtSvg, which renders the window's pictures while building,
+# libxcb's headers (the program tries the X display before Qt does), and the
+# faces the window's fonts are drawn in.
+packages="cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libxcb1-dev fonts-dejavu-core fonts-liberation2"
 
 # ---- make test --------------------------------------------------------------
 # Everything the suite runs with, one family of packages a line.
@@ -60,7 +61,8 @@ test="$test imagemagick"
 # make release-check shows a difference between two releases with.
 # browser: Debian's Chromium, driven headless over the DevTools protocol by
 # the web page's cases and make bench, and Firefox ESR, over WebDriver BiDi
-# by the page's cases (both with python3-websocket).
+# by the page's cases (both with python3-websocket); WebKitGTK's MiniBrowser
+# (Safari's engine), driven over classic WebDriver by WebKitWebDriver, on Xvfb.
 # fresh: debootstrap, which makes the Debian tree of make fresh-check.
 for group in "$@"; do
     case $group in
@@ -73,7 +75,7 @@ for group in "$@"; do
     release) packages="$packages g++-mingw-w64-x86-64-posix emscripten dpkg-dev file lintian unzip diffoscope-minimal" ;;
     pictures) packages="$packages librsvg2-bin icoutils icnsutils" ;;
     web) packages="$packages emscripten chromium" ;;
-    browser) packages="$packages chromium firefox-esr python3-websocket" ;;
+    browser) packages="$packages chromium firefox-esr python3-websocket webkit2gtk-driver xvfb" ;;
     fresh) packages="$packages debootstrap" ;;
     *)
         echo "Unknown package group: $group (known: test, lint, fuzz, screenshot, bench, package, pictures, web, browser, release, fresh)" >&2

@@ -92,7 +92,7 @@ std::string ComposeWriteFailures(const std::optional<WriteFailure> &deviceConfig
         if (!*failure || std::find(advised.begin(), advised.end(), (*failure)->kind) != advised.end())
             continue;
         advised.push_back((*failure)->kind);
-        if (const std::string_view advice = AdviceFor((*failure)->kind); !advice.empty())
+        if (const std::string advice = AdviceFor((*failure)->kind, WordsInUse()); !advice.empty())
             text.append("\n").append(advice);
     }
     return text;

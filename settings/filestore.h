@@ -28,8 +28,9 @@ struct WriteFailure
 // The error box's text for a write of both files (usercfg.txt, then "Save
 // Config.txt") in which at least one failed: a line for each failed file
 // (its Message() and "."), a line of what became of each file, and one
-// sentence of what to do for each kind of failure met (AdviceFor), none for
-// a reason without advice. Ends with ".".
+// sentence of what to do for each kind of failure met (AdviceFor, in the
+// words of the front end in use), none for a reason without advice. Ends
+// with ".".
 [[nodiscard]] std::string ComposeWriteFailures(const std::optional<WriteFailure> &deviceConfiguration,
                                                const std::optional<WriteFailure> &savedSelections);
 

@@ -6,11 +6,16 @@
 namespace {
 
 // Each kind of trouble: what to do about it, and which errors of each
-// platform are that kind. A list ends at its first zero or empty entry.
+// platform are that kind. The advice is what to do, then (where the owner
+// writes again) ", then " and how they do that on their front end; a
+// read-only file's says how to make it writable on the owner's system. A
+// list ends at its first zero or empty entry.
 struct KindRow
 {
     FailureKind kind;
-    const char *advice;
+    const char *todo;
+    const char *todoOnCommandLine; // nullptr: as todo
+    bool writeAgain;               // ", then press ... again" follows
     std::array<int, 3> posixErrors;
     std::array<unsigned long, 4> windowsErrors;
     std::array<std::string_view, 2> browserErrors;
@@ -23,43 +28,62 @@ struct KindRow
 // ERROR_FILE_INVALID 1006, the card pulled while its files were open.
 constexpr std::array<KindRow, 8> Kinds = {{
     {FailureKind::CardFull,
-     "The card is full: delete a video or other files on it, then press the button again.",
+     "The card is full: delete a video or other files on it",
+     nullptr,
+     true,
      {ENOSPC},
      {39, 112},
      {"QuotaExceededError"}},
     {FailureKind::CardLocked,
-     "The card is locked: slide the lock switch on its side towards the contacts, then press the button again.",
+     "The card is locked: slide the lock switch on its side towards the contacts",
+     nullptr,
+     true,
      {EROFS},
      {19},
      {"NoModificationAllowedError", "InvalidModificationError"}},
-    {FailureKind::ReadOnlyFile, "The file is read-only: make it writable, then press the button again.", {}, {}, {}},
+    {FailureKind::ReadOnlyFile, "The file is read-only: ", nullptr, true, {}, {}, {}},
     {FailureKind::NotAFile,
-     "A folder or a link has the file's name: move or rename it, then press the button again.",
+     "A folder or a link has the file's name: move or rename it",
+     nullptr,
+     true,
      {EISDIR},
      {336},
      {"TypeMismatchError"}},
     {FailureKind::NotKept,
      "Copy your videos off this card and do not use it in the camera again: test its real size with a "
-     "card-testing program.",
+     "card-testing program",
+     nullptr,
+     false,
      {},
      {},
      {}},
-    {FailureKind::HeldOpen,
-     "Close the program that has the file open, then press the button again.",
-     {},
-     {32, 33, 0x20000002},
-     {}},
+    {FailureKind::HeldOpen, "Close the program that has the file open", nullptr, true, {}, {32, 33, 0x20000002}, {}},
     {FailureKind::CardMissing,
-     "Put the card back in and open it in the utility again, then press the button again.",
+     "Put the card back in and open it in the utility again",
+     "Put the card back in",
+     true,
      {ENODEV, ENXIO, ENOENT},
      {3, 21, 55, 1006},
      {"NotFoundError", "InvalidStateError"}},
     {FailureKind::NotAllowed,
-     "Let the browser save changes to the card when it asks, then press the button again.",
+     "Let the browser save changes to the card when it asks",
+     nullptr,
+     true,
      {},
      {},
      {"NotAllowedError", "SecurityError"}},
 }};
+
+// How a read-only file is made writable, by system (in OwnersSystem's
+// order): where the desktop shows it (FAT's read-only attribute is
+// Windows' Read-only, the Finder's Locked), and the command for it.
+constexpr std::array<std::string_view, 3> MakeWritableSteps = {{
+    "right-click it, choose Properties and untick Read-only",
+    "select it in the Finder, choose File > Get Info, untick Locked and give yourself Read & Write",
+    "in the file manager, give yourself Read and Write under Properties > Permissions, or run chmod u+w on it",
+}};
+
+FrontEnd Words = FrontEnd::Window;
 
 // Windows' own words for the codes the program names, which not every
 // system has (Wine lacks some, and words others its own way): the utility's
@@ -167,10 +191,29 @@ std::string_view BrowserWordsFor(std::string_view name)
     return {};
 }
 
-std::string_view AdviceFor(FailureKind kind)
+std::string AdviceFor(FailureKind kind, FrontEnd frontEnd, OwnersSystem system)
 {
-    for (const KindRow &row : Kinds)
-        if (row.kind == kind)
-            return row.advice;
+    for (const KindRow &row : Kinds) {
+        if (row.kind != kind)
+            continue;
+        std::string advice =
+            frontEnd == FrontEnd::CommandLine && row.todoOnCommandLine != nullptr ? row.todoOnCommandLine : row.todo;
+        if (kind == FailureKind::ReadOnlyFile)
+            advice += MakeWritableSteps.at(static_cast<std::size_t>(system));
+        if (row.writeAgain)
+            advice += frontEnd == FrontEnd::CommandLine ? ", then run the command again"
+                                                        : ", then press Create configuration file again";
+        return advice + '.';
+    }
     return {};
+}
+
+void UseWordsOf(FrontEnd frontEnd)
+{
+    Words = frontEnd;
+}
+
+FrontEnd WordsInUse()
+{
+    return Words;
 }

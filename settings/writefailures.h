@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 // What the utility can tell a camera owner about a file it could not write:
@@ -44,5 +45,34 @@ enum class FileLeft {
 [[nodiscard]] FailureKind KindOfBrowserError(std::string_view name);
 [[nodiscard]] std::string_view BrowserWordsFor(std::string_view name);
 
-// One sentence of what to do about a failure of that kind; empty for Other.
-[[nodiscard]] std::string_view AdviceFor(FailureKind kind);
+// Who reads the advice: the owner of a window, whose button writes again,
+// or of the command line, who runs the command again.
+enum class FrontEnd {
+    Window,
+    CommandLine,
+};
+
+// The owner's system, whose own steps the advice names (a read-only file is
+// made writable differently on each). The page is used on Macs and
+// Chromebooks: macOS's.
+enum class OwnersSystem {
+    Windows,
+    MacOS,
+    Linux,
+};
+#if defined(_WIN32)
+inline constexpr OwnersSystem ThisSystem = OwnersSystem::Windows;
+#elif defined(__APPLE__) || defined(__EMSCRIPTEN__)
+inline constexpr OwnersSystem ThisSystem = OwnersSystem::MacOS;
+#else
+inline constexpr OwnersSystem ThisSystem = OwnersSystem::Linux;
+#endif
+
+// One sentence of what to do about a failure of that kind, in the words of
+// that front end and system; empty for Other.
+[[nodiscard]] std::string AdviceFor(FailureKind kind, FrontEnd frontEnd, OwnersSystem system = ThisSystem);
+
+// The front end whose words the composed texts use (ComposeWriteFailures):
+// the window's, unless the front end says otherwise once at start.
+void UseWordsOf(FrontEnd frontEnd);
+[[nodiscard]] FrontEnd WordsInUse();

@@ -9,11 +9,17 @@
 #include <QString>
 #include <QStringList>
 
+#include "commandline.h"
+
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <optional>
 #include <pwd.h>
+#include <string_view>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -64,10 +70,65 @@ QString startFolder()
     return card.isEmpty() ? media : card;
 }
 
+constexpr std::string_view HelpText = R"(Usage: vantrel-setup-launcher
+Asks for the camera card's folder in a folder dialog, then starts
+vantrel-setup in the folder chosen, whose window writes the camera's settings
+there. The menu entry Vantrel Setup runs it.
+
+  --help     display this help and exit
+  --version  output version information and exit
+
+Without a display, vantrel-setup --write writes a card (see vantrel-setup --help).
+)";
+
+constexpr std::string_view VersionText = R"(vantrel-setup-launcher )" VANTREL_VERSION R"(
+Copyright (c) 2026 The vantrel-setup maintainers
+License: MIT <https://opensource.org/licenses/MIT>.
+This is free software: you are free to change and redistribute it.
+There is NO WARRANTY, to the extent permitted by law.
+)";
+
+// --help and --version (whatever else is given, as the program answers
+// them), anything else refused, and no display: the exit status. Nothing
+// when the dialog is to open.
+std::optional<int> AnswerArguments(const std::vector<std::string_view> &args)
+{
+    for (const std::string_view option : {std::string_view("--help"), std::string_view("--version")}) {
+        for (const std::string_view arg : args) {
+            if (arg == "--")
+                break;
+            if (arg == option) {
+                const std::string_view text = option == "--help" ? HelpText : VersionText;
+                std::fwrite(text.data(), 1, text.size(), stdout);
+                return 0;
+            }
+        }
+    }
+    if (!args.empty()) {
+        std::fprintf(stderr,
+                     "vantrel-setup-launcher: unknown argument '%.*s'; the options are --help, --version\n"
+                     "Try 'vantrel-setup-launcher --help' for more information.\n",
+                     static_cast<int>(args.front().size()), args.front().data());
+        return 2;
+    }
+    if (const DisplayState display = FindDisplay(); display != DisplayState::Usable) {
+        std::fprintf(stderr,
+                     "vantrel-setup-launcher: the folder dialog %s; vantrel-setup --write writes a card without "
+                     "one (see vantrel-setup --help)\n",
+                     WhyNoDisplay(display).c_str());
+        return 1;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    // Before Qt is started: these need no display, and without one, or with
+    // one that does not answer, Qt would abort.
+    if (const std::optional<int> status = AnswerArguments(std::vector<std::string_view>(argv + 1, argv + argc)))
+        return *status;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vantrel-setup"));
     QApplication::setApplicationDisplayName(QStringLiteral("Vantrel Setup"));

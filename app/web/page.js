@@ -276,6 +276,12 @@ Module.vantrelClosePage = function () {
   const written = Module.vantrelWritten || {};
   const both = written['usercfg.txt'] === true && written['Save Config.txt'] === true;
   if (both && Module.vantrelWritableCard()) {
+    // The folder by the name the browser gives it, so that the owner sees
+    // where the files went (a drive's root may have none).
+    const name = Module.vantrelWritableCard().name;
+    if (name) {
+      document.getElementById('WrittenFolder').textContent = 'the folder "' + name + '"';
+    }
     document.getElementById('Written').hidden = false;
   } else if (both) {
     document.getElementById('Downloads').hidden = false;

@@ -172,8 +172,8 @@ void CommandsTest::aFailedWriteIsShownAndTheWindowStaysOpen()
     QCOMPARE(Shown(), QStringList{"Cannot write usercfg.txt: Is a directory.\n"
                                   "usercfg.txt was left as it was: the camera keeps its old settings. "
                                   "Save Config.txt was written.\n"
-                                  "A folder or a link has the file's name: move or rename it, then press the "
-                                  "button again."});
+                                  "A folder or a link has the file's name: move or rename it, then press Create "
+                                  "configuration file again."});
     QVERIFY(form_->isVisible());
     QCOMPARE(ReadAll("Save Config.txt").size(), 60);
 

@@ -5,9 +5,11 @@
 # status checked.
 #
 #   cli.sh --list                      prints the name of every case
-#   cli.sh CASE PROGRAM COMPOSE MANUAL runs one case; COMPOSE is the
+#   cli.sh CASE PROGRAM COMPOSE MANUAL LAUNCHER
+#                                      runs one case; COMPOSE is the
 #                                      web-compose helper, MANUAL the
-#                                      manual page
+#                                      manual page, LAUNCHER the menu
+#                                      entry's launcher
 set -Eeuo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/../lib/lib.sh"
@@ -141,14 +143,20 @@ case_read_only_file_fails_its_card_only() {
     bytes_are usercfg.txt "old"
     out_is "one: 1296p@30, Enable, Super Fine, 50Hz, Pale
 three: 1296p@30, Enable, Super Fine, 50Hz, Pale"
-    grep -qxF "two: Cannot write usercfg.txt: Permission denied." "$err" || fail "stderr: $(cat "$err")"
+    err_is "two: Cannot write usercfg.txt: Permission denied.
+usercfg.txt was left as it was: the camera keeps its old settings. Save Config.txt was written.
+The file is read-only: in the file manager, give yourself Read and Write under Properties > Permissions, or run \
+chmod u+w on it, then run the command again."
 }
 
 # A full card (a small tmpfs, filled) between two others: exit status 1,
-# its old files kept byte for byte, the others written.
+# its old files kept byte for byte, the others written. The tmpfs is mounted
+# in a mount namespace of the case's own, which takes it along however the
+# case ends.
 case_full_card_fails_its_card_only() {
     local before
     [ "$(id -u)" -eq 0 ] || skip "mounting a tmpfs needs root"
+    in_own_mounts
     card=$work
     new_card one
     mkdir "$work/full"
@@ -168,10 +176,28 @@ case_full_card_fails_its_card_only() {
     card=$work/full
     bytes_are usercfg.txt "old config"
     bytes_are "Save Config.txt" "$picked"
-    grep -qF "full: Cannot write usercfg.txt: No space left on device" "$err" || fail "stderr: $(cat "$err")"
-    [ "$(grep -c '^' "$out")" -eq 2 ] || fail "stdout: $(cat "$out")"
+    err_is "full: Cannot write usercfg.txt: No space left on device.
+Cannot write Save Config.txt: No space left on device.
+Neither file was changed: the camera keeps its old settings.
+The card is full: delete a video or other files on it, then run the command again."
+    out_is "one: 1296p@30, Enable, Super Fine, 50Hz, Natural
+three: 1296p@30, Enable, Super Fine, 50Hz, Natural"
 }
+
 unmount_full() { umount "$work/full" 2>/dev/null || true; }
+
+# in_own_mounts: runs the case again, whole, in a mount namespace of its
+# own (private: nothing mounted there reaches the system's), and ends with
+# its status; in that run, goes on. The namespace, and what is mounted in
+# it, goes when the run's last process ends, even if it is killed.
+in_own_mounts() {
+    [ -z "${VANTREL_OWN_MOUNTS:-}" ] || return 0
+    local status=0
+    need unshare
+    VANTREL_OWN_MOUNTS=1 unshare --mount --propagation private "$BASH" "$script" "$case_name" "${script_args[@]}" ||
+        status=$?
+    exit "$status"
+}
 
 # A folder that does not exist is named; the others are written.
 case_missing_folder() {
@@ -181,6 +207,30 @@ case_missing_folder() {
     status_is 1
     [ -s "$work/one/usercfg.txt" ] || fail "one was not written"
     err_is "nowhere: Cannot open folder nowhere: No such file or directory."
+}
+
+# Folders as a shell hands them over: a file named as a folder fails its
+# own card only; after "--" a folder may be named like an option; a name
+# that is not UTF-8 (Latin-1's "é", as an old camera or system names it) is
+# taken byte for byte.
+case_awkward_folder_names() {
+    local before latin1=$'caf\xe9'
+    card=$work
+    new_card one
+    new_card --flicker
+    new_card "$latin1"
+    printf 'a file' >"$work/afile"
+    now before
+    run --write --color Vivid afile one -- --flicker "$latin1"
+    status_is 1
+    written "$work/one" "$before" Color=1
+    written "$work/--flicker" "$before" Color=1
+    written "$work/$latin1" "$before" Color=1
+    err_is "afile: Cannot open folder afile: Not a directory."
+    out_is "one: 1296p@30, Enable, Super Fine, 50Hz, Vivid
+--flicker: 1296p@30, Enable, Super Fine, 50Hz, Vivid
+$latin1: 1296p@30, Enable, Super Fine, 50Hz, Vivid"
+    [ "$(cat "$work/afile")" = "a file" ] || fail "the file named as a folder changed"
 }
 
 # --show: each folder's saved choices in the window's words, nothing
@@ -262,6 +312,9 @@ Try 'vantrel-setup --help' for more information."
 --write --show                   | --write and --show cannot be given together
 --write=yes                      | --write takes no value
 card                             | 'card' is given without --write or --show
+--write --color=                 | unknown value '' for --color; the values are Natural, Vivid, Pale
+--write --video-quality Super Fine | unknown value 'Super' for --video-quality; the values are Super Fine, Fine; put "Super Fine" in quotes
+--write --video-quality=super fine | unknown value 'super' for --video-quality; the values are Super Fine, Fine; put "Super Fine" in quotes
 TABLE
     nothing_written_but
 }
@@ -276,6 +329,84 @@ case_no_display() {
     err_is "vantrel-setup: the window needs a display; vantrel-setup --write writes a card without one (see vantrel-setup --help)"
     out_is ""
     nothing_written_but
+}
+
+# run_display DISPLAY COMMAND [ARG...]: as run, with DISPLAY set to that
+# display (none when empty) and the core size unlimited; the program may
+# leave no core.
+run_display() {
+    local display=()
+    [ -z "$1" ] || display=(DISPLAY="$1")
+    shift
+    out=$work/out err=$work/err status=0
+    (cd "$card" && ulimit -c unlimited && exec timeout 30 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
+        "${display[@]}" "${run_as[@]}" "$@") >"$out" 2>"$err" || status=$?
+    [ "$status" -ne 124 ] || fail "$1 did not end within 30 s"
+    [ -z "$(find "$card" -name 'core*' -print -quit)" ] || fail "$1 left a core"
+}
+
+# An X display number that no server answers on here.
+silent_display() {
+    local n
+    for n in 93 94 95 96 97; do
+        if ! DISPLAY=:$n xdpyinfo >/dev/null 2>&1; then
+            echo ":$n"
+            return 0
+        fi
+    done
+    skip "every display from :93 to :97 answers"
+}
+
+# With DISPLAY naming a display that does not answer (a stale one over
+# SSH), the program and the launcher say so on one line and point to
+# --write, as without a display (no-display), which the launcher says too:
+# status 1, no abort and no core, nothing written.
+case_no_usable_display() {
+    local silent who display message command
+    need xdpyinfo
+    silent=$(silent_display)
+    card=$work/card
+    new_card card
+    touch "$work/mark"
+    while IFS='|' read -r who display message; do
+        [ -n "$who" ] || continue
+        who=${who// /} display=${display// /} message=${message# }
+        display=${display/SILENT/$silent}
+        case_name="no-usable-display: $who ${display:-(none)}"
+        command=$program
+        [ "$who" = program ] || command=$launcher
+        run_display "$display" "$command"
+        status_is 1
+        err_is "${message//SILENT/$silent}"
+        out_is ""
+    done <<'TABLE'
+program  | SILENT | vantrel-setup: the window cannot reach the display 'SILENT' that DISPLAY names; vantrel-setup --write writes a card without one (see vantrel-setup --help)
+launcher |        | vantrel-setup-launcher: the folder dialog needs a display; vantrel-setup --write writes a card without one (see vantrel-setup --help)
+launcher | SILENT | vantrel-setup-launcher: the folder dialog cannot reach the display 'SILENT' that DISPLAY names; vantrel-setup --write writes a card without one (see vantrel-setup --help)
+TABLE
+    nothing_written_but
+}
+
+# The launcher's --help and --version: printed without a display (no
+# dialog tried), status 0, whatever else is given; anything else refused.
+case_launcher_help_and_version() {
+    card=$work
+    run_display "" "$launcher" --help
+    status_is 0
+    err_is ""
+    [ "$(head -1 "$out")" = "Usage: vantrel-setup-launcher" ] || fail "--help begins: $(head -1 "$out")"
+    grep -qF "vantrel-setup --write" "$out" || fail "--help does not point to vantrel-setup --write"
+    run_display "" "$launcher" /media/CARD --version
+    status_is 0
+    [ "$(cat "$out")" = "vantrel-setup-launcher $version
+Copyright (c) 2026 The vantrel-setup maintainers
+License: MIT <https://opensource.org/licenses/MIT>.
+This is free software: you are free to change and redistribute it.
+There is NO WARRANTY, to the extent permitted by law." ] || fail "--version said: $(cat "$out")"
+    run_display "" "$launcher" /media/CARD
+    status_is 2
+    err_is "vantrel-setup-launcher: unknown argument '/media/CARD'; the options are --help, --version
+Try 'vantrel-setup-launcher --help' for more information."
 }
 
 # --help and --version without a display: stdout, status 0, whatever else
@@ -293,6 +424,10 @@ case_help_and_version() {
     done
     grep -qE -- "^  --video-size +1296p@30, 720p@60, 1080p@30, 720p@30 \(default 1296p@30\)$" "$out" ||
         fail "--help lacks the values of --video-size"
+    grep -qF -- '--video-quality "Super Fine"' "$out" || fail "--help does not say to quote a value with a blank"
+    # shellcheck disable=SC2016 # the help's own $USER
+    grep -qxF -- 'Example: vantrel-setup --write --video-size 720p@60 /media/$USER/CARD1 /media/$USER/CARD2' "$out" ||
+        fail "--help lacks the example of this system"
     run --write --help --nonsense
     status_is 0
     [ "$(head -1 "$out")" = "Usage: vantrel-setup" ] || fail "--help among others begins: $(head -1 "$out")"
@@ -303,15 +438,20 @@ case_help_and_version() {
 }
 
 set_up() {
+    script_args=("$@")
     program=$1
     compose=$2
     manual=$3
+    launcher=$4
     version=$(sed -n 's/^project(vantrel-setup VERSION \([0-9.]*\).*/\1/p' "$(dirname "${BASH_SOURCE[0]}")/../../CMakeLists.txt")
     make_work "cli"
     bin_copy program
     bin_copy compose
+    bin_copy launcher
     run_as_user
     touch "$work/mark"
 }
 
-run_cases function_cases set_up function_case "CASE PROGRAM COMPOSE MANUAL" "$@"
+script=${BASH_SOURCE[0]}
+script_args=()
+run_cases function_cases set_up function_case "CASE PROGRAM COMPOSE MANUAL LAUNCHER" "$@"

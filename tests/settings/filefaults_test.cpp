@@ -109,12 +109,12 @@ TEST_P(FailingStep, KeepsTheOldFilesAndReportsEachFile)
         // A full card is told to make room; an input/output error has no
         // advice that would always be right.
         const Fault fault(c.point, c.error, c.failOnCall);
-        EXPECT_EQ(FailureOfWritingBoth(),
-                  std::string("Cannot write usercfg.txt: ") + c.reason + ".\nCannot write Save Config.txt: " +
-                      c.reason + ".\nNeither file was changed: the camera keeps its old settings." +
-                      (c.error == ENOSPC
-                           ? "\nThe card is full: delete a video or other files on it, then press the button again."
-                           : ""));
+        EXPECT_EQ(FailureOfWritingBoth(), std::string("Cannot write usercfg.txt: ") + c.reason +
+                                              ".\nCannot write Save Config.txt: " + c.reason +
+                                              ".\nNeither file was changed: the camera keeps its old settings." +
+                                              (c.error == ENOSPC ? "\nThe card is full: delete a video or other files "
+                                                                   "on it, then press Create configuration file again."
+                                                                 : ""));
     }
     EXPECT_EQ(ReadAll("usercfg.txt"), oldConfiguration);
     EXPECT_EQ(ReadAll("Save Config.txt"), oldSelections);

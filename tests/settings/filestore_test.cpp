@@ -70,9 +70,16 @@ const std::string configurationKept =
     "usercfg.txt was left as it was: the camera keeps its old settings. Save Config.txt was written.";
 const std::string savedSelectionsKept = "usercfg.txt was written. Save Config.txt was left as it was.";
 const std::string neitherChanged = "Neither file was changed: the camera keeps its old settings.";
-const std::string makeItWritable = "The file is read-only: make it writable, then press the button again.";
+#ifdef _WIN32
+const std::string makeItWritable = "The file is read-only: right-click it, choose Properties and untick Read-only, "
+                                   "then press Create configuration file again.";
+#else
+const std::string makeItWritable = "The file is read-only: in the file manager, give yourself Read and Write under "
+                                   "Properties > Permissions, or run chmod u+w on it, then press Create "
+                                   "configuration file again.";
+#endif
 const std::string moveWhatHasItsName =
-    "A folder or a link has the file's name: move or rename it, then press the button again.";
+    "A folder or a link has the file's name: move or rename it, then press Create configuration file again.";
 const std::string stopUsingTheCard = "Copy your videos off this card and do not use it in the camera again: test "
                                      "its real size with a card-testing program.";
 const std::string notKept = "the card did not keep what was written (it may be failing or counterfeit)";

@@ -240,11 +240,38 @@ class Browser:
         end(self.socket, self.process)
 
 
-def launch(command, environment, log_path):
+# Every browser (and X server) launch() started and end() has not ended
+# yet: what a case cut short leaves is ended at its end (end_all).
+STARTED = []
+# While launch() starts a process, a signal that ends the case waits until
+# the process is on STARTED (see held). Not blocked: a blocked signal would
+# stay blocked in the process started.
+_holding = False
+_held = []
+
+
+def held(signum):
+    """For a signal handler: whether the signal is kept until launch() has
+    put the process it is starting on STARTED, where it is sent again."""
+    if _holding:
+        _held.append(signum)
+    return _holding
+
+
+def launch(command, environment, log_path, **options):
     """A browser started in a session of its own, its output in log_path."""
-    with open(log_path, "wb") as log:
-        return subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=log, stderr=log, env=environment,
-                                start_new_session=True)
+    global _holding
+    _holding = True
+    try:
+        with open(log_path, "wb") as log:
+            process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=log, stderr=log, env=environment,
+                                       start_new_session=True, **options)
+        STARTED.append(process)
+    finally:
+        _holding = False
+        while _held:
+            signal.raise_signal(_held.pop())
+    return process
 
 
 def check_running(name, process, log_path):
@@ -266,23 +293,34 @@ def receive(socket, deadline):
         return None
 
 
-def end(socket, process):
-    """Closes a browser's socket and ends the browser by its pid, then what
-    it started, by its group id."""
+def end(socket, process, grace=10.0):
+    """Closes a browser's socket and ends the browser by its pid (given
+    grace seconds after SIGTERM, none: SIGKILL at once), then what it
+    started, by its group id."""
     if socket:
         try:
             socket.close()
         except OSError:
             pass
-    if process and process.poll() is None:
-        process.terminate()
+    if not process:
+        return
+    if process.poll() is None:
+        if grace:
+            process.terminate()
         try:
-            process.wait(timeout=10)
+            process.wait(timeout=grace)
         except subprocess.TimeoutExpired:
             process.kill()
             process.wait(timeout=10)
-    if process:
-        try:
-            os.killpg(process.pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
+    try:
+        os.killpg(process.pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
+    if process in STARTED:
+        STARTED.remove(process)
+
+
+def end_all():
+    """Ends every process launch() started that is still on the list."""
+    for process in list(STARTED):
+        end(None, process)

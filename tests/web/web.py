@@ -2,10 +2,14 @@
 """The web page's cases: the real page (make web) in Debian's headless
 Chromium, loaded from file:// (or served over HTTP), a real card folder
 dropped on it, driven over the DevTools protocol (cdp.py); and in Debian's
-headless Firefox ESR, driven over WebDriver BiDi (bidi.py), the card's
-files given to its folder input. The files the page writes or offers as
-downloads are compared with the bytes of the C++ program's own composer
-(web-compose).
+headless Firefox ESR, driven over WebDriver BiDi (bidi.py), and in
+WebKitGTK's MiniBrowser on Xvfb, driven over classic WebDriver
+(webdriver.py), the card's files given to its folder input. The files the
+page writes or offers as downloads are compared with the bytes of the C++
+program's own composer (web-compose).
+
+Each case ends at its own deadline (VANTREL_WEB_DEADLINE seconds), or at
+SIGTERM, with every browser it started ended by its process group.
 
   web.py --list                         the case names, one a line (CMake reads them)
   web.py CASE PAGE WEB-COMPOSE TABLE    runs one case; 77 when it cannot run here
@@ -15,16 +19,20 @@ from the program. When run as root (CI), Chromium runs as nobody, so that
 file permissions bind it as they bind a user.
 """
 
+import base64
 import datetime
+import functools
+import http.server
 import json
 import os
 import re
 import shutil
-import socket
+import signal
 import stat
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -32,6 +40,9 @@ import cdp  # noqa: E402
 from cdp import Failure, wait_for  # noqa: E402
 
 SKIP = 77
+# Each case ends itself and its browsers at its own deadline, before ctest's
+# TIMEOUT would kill it and leave them running (CMakeLists.txt sets both).
+DEADLINE = float(os.environ.get("VANTREL_WEB_DEADLINE", "90"))
 
 # 720p@60, Disable, Fine, 60Hz, Pale: no group at its default.
 PICKED_LINES = ["VideoSize=3", "TimeStamp=3", "VideoQuality=1", "Flicker=1", "Color=2"]
@@ -49,6 +60,13 @@ def visible(element_id):
     """A JavaScript test that an element is on the screen (a dialog: open)."""
     return (f"(e => !!e && (e.tagName === 'DIALOG' ? e.open : e.getClientRects().length > 0 && "
             f"getComputedStyle(e).visibility !== 'hidden'))(document.getElementById({js_string(element_id)}))")
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    """Python's file server, without a line on stderr per request."""
+
+    def log_message(self, *args):
+        pass
 
 
 class Case:
@@ -70,6 +88,9 @@ class Case:
         self.url = "file://" + self.page_copy
         self.site = cdp.FILE_PAGES
         self.server = None
+        # The row of a table that runs, named before it runs: a case cut
+        # short at its deadline names it (main).
+        self.row = None
 
     # ---- The card -------------------------------------------------------------
 
@@ -79,6 +100,12 @@ class Case:
             f.write(data)
         os.chmod(path, mode)
         cdp.hand_to_browser(path)
+
+    def rename_card(self, name):
+        """The card's folder under another name, as the card's label names it."""
+        renamed = os.path.join(self.work, name)
+        os.rename(self.card, renamed)
+        self.card = renamed
 
     def make_dcim(self):
         os.mkdir(os.path.join(self.card, "DCIM"))
@@ -107,22 +134,14 @@ class Case:
     # ---- The page -------------------------------------------------------------
 
     def serve(self):
-        """The page's folder served over HTTP from 127.0.0.1 (Python's
-        http.server on a free port), as a project site serves it."""
-        with socket.socket() as probe:
-            probe.bind(("127.0.0.1", 0))
-            port = probe.getsockname()[1]
-        self.server = subprocess.Popen(
-            ["/usr/bin/python3", "-m", "http.server", str(port), "--bind", "127.0.0.1",
-             "--directory", os.path.dirname(self.page_copy)],
-            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-        def answers():
-            self.check(self.server.poll() is None, f"http.server ended with status {self.server.returncode}")
-            with socket.socket() as client:
-                return client.connect_ex(("127.0.0.1", port)) == 0
-
-        wait_for(f"http.server on port {port}", answers)
+        """The page's folder served over HTTP from 127.0.0.1, as a project
+        site serves it: Python's http.server in a thread of this case, on
+        the port the kernel gives it for port 0."""
+        handler = functools.partial(QuietHandler, directory=os.path.dirname(self.page_copy))
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        port = self.server.server_address[1]
+        print(f"the page is served on 127.0.0.1:{port}")
         self.site = f"http://127.0.0.1:{port}"
         self.url = f"{self.site}/vantrel-setup.html"
 
@@ -157,6 +176,18 @@ class Case:
         if not bidi.firefox_path():
             skip("no firefox-esr (scripts/deps.sh browser installs it)")
         self.browser = bidi.Browser(self.work, downloads)
+        self.browser.navigate(self.url)
+        self.browser.wait_true("window.vantrelReady", "window.vantrelReady.then(() => true)", timeout=30)
+
+    def start_webkit(self):
+        """The page in WebKitGTK's MiniBrowser, driven by WebKitWebDriver."""
+        import webdriver  # only where a case runs, as bidi
+        for missing, why in ((not webdriver.driver_path(), "no WebKitWebDriver"),
+                             (not webdriver.minibrowser_path(), "no WebKitGTK MiniBrowser"),
+                             (not shutil.which("Xvfb"), "no Xvfb")):
+            if missing:
+                skip(f"{why} (scripts/deps.sh browser installs webkit2gtk-driver and xvfb)")
+        self.browser = webdriver.Browser(self.work)
         self.browser.navigate(self.url)
         self.browser.wait_true("window.vantrelReady", "window.vantrelReady.then(() => true)", timeout=30)
 
@@ -265,7 +296,7 @@ class Case:
         if self.browser:
             try:
                 lines.append(f"caption {self.title()!r}, error box {self.error_text()!r}, "
-                             f"shown: {[i for i in ('CardFolder', 'NotACard', 'Form1', 'ErrorBox', 'Written', 'Closed', 'NoFolderAccess', 'CardFolderMessage') if self.is_visible(i)]}")
+                             f"shown: {[i for i in ('CardFolder', 'NotACard', 'Form1', 'ErrorBox', 'Written', 'Downloads', 'Closed', 'NoFolderAccess', 'CardFolderMessage') if self.is_visible(i)]}")
             except Exception as e:  # the page may be what failed
                 lines.append(f"(the page's state could not be read: {e})")
             lines.append(self.browser.report())
@@ -277,8 +308,8 @@ class Case:
         if self.browser:
             self.browser.close()
         if self.server:
-            self.server.terminate()
-            self.server.wait(timeout=10)
+            self.server.shutdown()
+            self.server.server_close()
         if self.mounted:
             subprocess.run(["umount", self.card], check=False)
 
@@ -286,6 +317,7 @@ class Case:
 # ---- Cases ------------------------------------------------------------------------
 
 def case_fresh_card(c):
+    c.rename_card("NO NAME")  # the name a card without a label is mounted under
     c.make_dcim()
     c.start()
     c.wait_visible("CardFolder")
@@ -300,6 +332,10 @@ def case_fresh_card(c):
     since, until = c.command("Button1")
     c.check_written([], since, until)
     c.check(c.listing() == ["DCIM", "Save Config.txt", "usercfg.txt"], f"card holds {c.listing()}")
+    # The closing screen says where the files went: the folder, by its name.
+    said = c.browser.evaluate("document.getElementById('WrittenText').textContent")
+    c.check(said.startswith('usercfg.txt and Save Config.txt are now in the folder "NO NAME". Eject the card'),
+            f"the closing screen says {said!r}")
 
 
 def case_saved_choices_restored(c):
@@ -371,16 +407,17 @@ NEITHER = "Neither file was changed: the camera keeps its old settings."
 BOXES = {
     "full": "Cannot write usercfg.txt: the card is full.\n"
             "Cannot write Save Config.txt: the card is full.\n" + NEITHER + "\n"
-            "The card is full: delete a video or other files on it, then press the button again.",
+            "The card is full: delete a video or other files on it, then press Create configuration file again.",
     "read-only usercfg.txt": "Cannot write usercfg.txt: the file is read-only.\n"
             "usercfg.txt was left as it was: the camera keeps its old settings. Save Config.txt was written.\n"
-            "The file is read-only: make it writable, then press the button again.",
+            "The file is read-only: select it in the Finder, choose File > Get Info, untick Locked and give yourself "
+            "Read & Write, then press Create configuration file again.",
     "removed": "Cannot write usercfg.txt: the card or its folder was removed.\n"
             "Cannot write Save Config.txt: the card or its folder was removed.\n" + NEITHER + "\n"
-            "Put the card back in and open it in the utility again, then press the button again.",
+            "Put the card back in and open it in the utility again, then press Create configuration file again.",
     "refused": "Cannot write usercfg.txt: the browser was not allowed to write to the card.\n"
             "Cannot write Save Config.txt: the browser was not allowed to write to the card.\n" + NEITHER + "\n"
-            "Let the browser save changes to the card when it asks, then press the button again.",
+            "Let the browser save changes to the card when it asks, then press Create configuration file again.",
 }
 
 
@@ -565,6 +602,155 @@ def case_firefox_short_saved_file(c):
     c.give_card_file("Save Config.txt")
     check_short_saved_file(c)
     c.check_nothing_refused()
+
+
+# ---- WebKit (Safari's engine) -----------------------------------------------------
+
+# Run in the page before it offers its files: each Blob the page makes a URL
+# for, by that URL, and the name of each download link the page clicks.
+# WebKit will not fetch a blob: URL for a file: page, so the bytes are read
+# from the Blob itself.
+RECORD_OFFERS = """(() => {
+  window.vantrelOffered = {};
+  window.vantrelClicked = [];
+  const make = URL.createObjectURL;
+  URL.createObjectURL = (blob) => { const url = make.call(URL, blob); window.vantrelOffered[url] = blob; return url; };
+  document.addEventListener('click', (e) => {
+    const link = e.target.closest && e.target.closest('a[download]');
+    if (link) window.vantrelClicked.push(link.download);
+  }, true);
+  return true;
+})()"""
+
+# Each offered download as [its name, its bytes in base64 or null].
+READ_OFFERS = """Promise.all(['DownloadUsercfg', 'DownloadSavedSelections'].map(async (id) => {
+  const link = document.getElementById(id);
+  const blob = window.vantrelOffered[link.href];
+  if (!blob) return [link.download, null];
+  const bytes = new Uint8Array(await blob.arrayBuffer());
+  let text = '';
+  for (const byte of bytes) text += String.fromCharCode(byte);
+  return [link.download, btoa(text)];
+}))"""
+
+
+def case_webkit_saved_choices(c):
+    saved = c.compose("saved", *PICKED_LINES)
+    c.put("Save Config.txt", saved)
+    c.start_webkit()
+    c.wait_visible("CardFolder")
+    c.check_first_screen(folder_access=False)
+    # WebKitWebDriver gives a folder to an input as one empty entry of its
+    # name, not its files: the card's file is given, as in Firefox.
+    c.give_card_file("Save Config.txt")
+    c.window_opened()
+    c.check(c.title() == LOADED_CAPTION, f"caption {c.title()!r}")
+    c.check(c.checked() == sorted(PICKED_RADIOS), f"checked: {c.checked()}")
+    c.browser.evaluate(RECORD_OFFERS)
+    since = datetime.datetime.now().replace(microsecond=0)
+    c.click("Button1")
+    c.wait_visible("Downloads", timeout=15)
+    until = datetime.datetime.now()
+    offered = dict(c.browser.evaluate(READ_OFFERS))
+    c.check(sorted(offered) == sorted(FILES) and None not in offered.values(),
+            f"offered: {sorted(offered)}, without a Blob: {[n for n, b in offered.items() if b is None]}")
+    clicked = c.browser.evaluate("window.vantrelClicked")
+    c.check(sorted(clicked) == sorted(FILES), f"the page started the downloads of {clicked}")
+    c.check(base64.b64decode(offered["Save Config.txt"]) == saved,
+            "the offered Save Config.txt is not the card's, byte for byte")
+    usercfg = base64.b64decode(offered["usercfg.txt"])
+    c.check(len(usercfg) == 203, f"the offered usercfg.txt has {len(usercfg)} bytes, not 203")
+    c.check_device_configuration(usercfg, PICKED_LINES, since, until)
+
+
+def case_webkit_skip(c):
+    c.start_webkit()
+    c.wait_visible("CardFolder")
+    c.click("SkipFolder")
+    c.window_opened()
+    c.check(c.title() == DESIGN_CAPTION, f"caption {c.title()!r}")
+    c.check(c.checked() == DEFAULT_RADIOS, f"checked: {c.checked()}")
+
+
+# ---- Folders as browsers give them ----------------------------------------------
+
+# A browser without folder access (Safari, Firefox) gives the folder input
+# every file under the chosen folder, each with its path from the folder's
+# name ("CARD/DCIM/100MEDIA/CLIP0001.MOV"). Each row: those files, whether
+# the page asks "This does not look like the camera's card", and what the
+# window then shows (after "Use this folder anyway" where asked): the saved
+# choices or the defaults.
+SAVED, DEFAULTS = "saved", "defaults"
+FOLDER_ROWS = [
+    # Decoys listed before and after the top-level file: read by name alone,
+    # either would be taken (and is short: an error box).
+    ("Save Config.txt beside decoys in DCIM",
+     [("CARD/DCIM/Save Config.txt", "short"), ("CARD/Save Config.txt", "picked"),
+      ("CARD/DCIM/100MEDIA/Save Config.txt", "short"), ("CARD/DCIM/100MEDIA/CLIP0001.MOV", "video")],
+     False, SAVED),
+    ("DCIM only", [("CARD/DCIM/100MEDIA/CLIP0001.MOV", "video")], False, DEFAULTS),
+    ("an empty folder", [], True, DEFAULTS),
+    ("other files only", [("CARD/notes.txt", "text"), ("CARD/Photos/IMG_0001.JPG", "video")], True, DEFAULTS),
+    # The folder that holds the card's: nothing of it is at the top.
+    ("the folder around the card",
+     [("media/CARD/Save Config.txt", "picked"), ("media/CARD/DCIM/100MEDIA/CLIP0001.MOV", "video")],
+     True, DEFAULTS),
+    # Asked (True) once only DCIM makes a folder a card: our own files alone
+    # are what a folder chosen by mistake holds after one write.
+    ("Save Config.txt only, no DCIM", [("CARD/Save Config.txt", "picked")], False, SAVED),
+    ("usercfg.txt only, no DCIM", [("CARD/usercfg.txt", "usercfg")], False, DEFAULTS),
+]
+
+# The files given to the page's folder input as a browser gives a chosen
+# folder's, through the input's own change handler. A File's
+# webkitRelativePath is read-only: it is defined on each File as the
+# browser sets it. Returns the paths the page's handler will read.
+DELIVER = """((rows) => {
+  const input = document.getElementById('CardFiles');
+  const given = new DataTransfer();
+  for (const [path, data] of rows) {
+    const bytes = Uint8Array.from(atob(data), (ch) => ch.charCodeAt(0));
+    given.items.add(new File([bytes], path.split('/').pop()));
+  }
+  input.files = given.files;
+  [...input.files].forEach((file, i) => Object.defineProperty(file, 'webkitRelativePath', {value: rows[i][0]}));
+  const paths = [...input.files].map((file) => file.webkitRelativePath);
+  input.dispatchEvent(new Event('change', {bubbles: true}));
+  return paths;
+})"""
+
+
+def case_folder_deliveries(c):
+    contents = {"picked": c.compose("saved", *PICKED_LINES), "short": SHORT_SAVED_FILE,
+                "usercfg": c.compose("device", "2020", "1", "2", "3", "4", "5", *PICKED_LINES),
+                "video": b"\0\0\0\x18ftypmp42", "text": b"not the camera's"}
+    expected = {SAVED: (LOADED_CAPTION, sorted(PICKED_RADIOS)), DEFAULTS: (DESIGN_CAPTION, DEFAULT_RADIOS)}
+    c.start(script=cdp.WITHOUT_FOLDER_ACCESS)
+    wrong = []
+    for name, files, asked, shows in FOLDER_ROWS:
+        c.row = name
+        try:
+            c.browser.navigate(c.url)  # each row on a fresh page
+            c.browser.wait_true("window.vantrelReady", "window.vantrelReady.then(() => true)", timeout=20)
+            c.wait_visible("CardFolder")
+            rows = [[path, base64.b64encode(contents[kind]).decode()] for path, kind in files]
+            paths = c.browser.evaluate(f"{DELIVER}({json.dumps(rows)})")
+            c.check(paths == [path for path, _ in files], f"the files' paths are {paths}")
+            c.browser.wait_true("the question, the window or an error box",
+                                f"{visible('NotACard')} || {visible('Form1')} || {visible('ErrorBox')}")
+            c.check(c.is_visible("NotACard") == asked,
+                    "asked whether it is the card" if not asked else "not asked whether it is the card")
+            c.check(not c.is_visible("ErrorBox"), f"an error box: {c.error_text()!r}")
+            if asked:
+                c.click("UseFolderAnyway")
+            c.window_opened()
+            caption, radios = expected[shows]
+            c.check((c.title(), c.checked()) == (caption, radios),
+                    f"caption {c.title()!r}, checked {c.checked()}: not the {shows}")
+        except cdp.Failure as failure:
+            wrong.append(f"{name}: {failure}")
+    c.row = None
+    c.check(not wrong, "folders given as browsers give them:\n  " + "\n  ".join(wrong))
 
 
 def case_not_a_card(c):
@@ -767,6 +953,9 @@ CASES = {
     "firefox-saved-choices": case_firefox_saved_choices,
     "firefox-short-saved-file": case_firefox_short_saved_file,
     "not-a-card": case_not_a_card,
+    "folder-deliveries": case_folder_deliveries,
+    "webkit-saved-choices": case_webkit_saved_choices,
+    "webkit-skip": case_webkit_skip,
     "layout": case_layout,
     "keyboard": case_keyboard,
     "accessibility": case_accessibility,
@@ -775,6 +964,11 @@ CASES = {
 
 class Skip(Exception):
     pass
+
+
+class OutOfTime(Exception):
+    """The case's deadline passed, or ctest ended it: not a check that failed,
+    and not caught by a table's rows."""
 
 
 def skip(why):
@@ -792,15 +986,26 @@ def main(argv):
     if not os.path.isfile(page):
         print(f"SKIP: no web page at {page} (make web builds it)")
         return SKIP
-    if not name.startswith("firefox-") and not cdp.chromium_path():
+    if not name.startswith(("firefox-", "webkit-")) and not cdp.chromium_path():
         print("SKIP: no chromium (scripts/deps.sh test installs it)")
         return SKIP
     work = tempfile.mkdtemp(prefix="vantrel-web.")
     os.chmod(work, 0o755)
-    case = Case(page, helper, table, work)
+    case = None
     status = 0
     started = time.monotonic()
+
+    def stop(signum, _frame):
+        if cdp.held(signum):
+            return
+        raise OutOfTime(f"past the case's deadline of {DEADLINE:g} s" if signum == signal.SIGALRM
+                        else f"ended by signal {signal.Signals(signum).name}")
+
+    signal.signal(signal.SIGALRM, stop)
+    signal.signal(signal.SIGTERM, stop)
+    signal.setitimer(signal.ITIMER_REAL, DEADLINE)
     try:
+        case = Case(page, helper, table, work)
         CASES[name](case)
         print(f"PASS: web.{name} ({time.monotonic() - started:.1f} s)")
     except Skip as why:
@@ -809,8 +1014,19 @@ def main(argv):
     except Failure as failure:
         print(f"FAIL: web.{name}: {failure}\n{case.report()}", file=sys.stderr)
         status = 1
+    except OutOfTime as why:
+        # The browser may be what hangs: its page is not read.
+        row = f" in the row {case.row!r}" if case and case.row else ""
+        print(f"FAIL: web.{name}: {why}{row}", file=sys.stderr)
+        status = 1
     finally:
-        case.close()
+        # Whatever was started is ended, however the case ended; a second
+        # signal does not cut that short.
+        signal.setitimer(signal.ITIMER_REAL, 0)
+        signal.signal(signal.SIGTERM, signal.SIG_IGN)
+        if case:
+            case.close()
+        cdp.end_all()
         shutil.rmtree(work, ignore_errors=True)
     return status
 

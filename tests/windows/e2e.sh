@@ -182,7 +182,7 @@ case_failed_write_keeps_window_open() {
     mkdir "$card/usercfg.txt"
     expected_box="Cannot write usercfg.txt: An operation is not supported on a directory.
 $configuration_kept
-A folder or a link has the file's name: move or rename it, then press the button again."
+A folder or a link has the file's name: move or rename it, then press Create configuration file again."
     enter_is_refused "$first_start"
     [ -d "$card/usercfg.txt" ] || fail "the folder usercfg.txt was replaced"
     bytes_are "Save Config.txt" "$defaults"
@@ -197,7 +197,7 @@ case_read_only_usercfg_is_kept() {
     chmod 444 "$card/usercfg.txt"
     expected_box="Cannot write usercfg.txt: Access is denied.
 $configuration_kept
-The file is read-only: make it writable, then press the button again."
+The file is read-only: right-click it, choose Properties and untick Read-only, then press Create configuration file again."
     enter_is_refused "$first_start"
     bytes_are usercfg.txt 'old camera settings'
     bytes_are "Save Config.txt" "$defaults"
@@ -212,10 +212,11 @@ The file is read-only: make it writable, then press the button again."
 # that folder: cmd runs the .com for that name. Sets status, and out and err
 # to its output, without the console's CRs.
 status=
+typed_in='bin' # the folder typed, under the work folder
 typed() {
     wine_up
     status=0
-    (cd "$card" && exec timeout 60 "${run_as[@]}" wine cmd /c "Z:${work//\//\\}\\bin\\vantrel-setup" "$@") >"$work/out.crlf" \
+    (cd "$card" && exec timeout 60 "${run_as[@]}" wine cmd /c "Z:${work//\//\\}\\${typed_in}\\vantrel-setup" "$@") >"$work/out.crlf" \
         2>"$work/err.crlf" || status=$?
     [ "$status" -ne 124 ] || fail "vantrel-setup $* did not end within 60 s"
     tr -d '\r' <"$work/out.crlf" >"$work/out"
@@ -244,6 +245,8 @@ case_typed_help_version_usage() {
     typed_status_is 0
     [ "$(head -1 "$work/out")" = "Usage: vantrel-setup" ] || fail "--help said: $(head -3 "$work/out")"
     grep -q -- "--video-size" "$work/out" || fail "--help lacks --video-size"
+    grep -qxF -- 'Example: vantrel-setup --write --video-size 720p@60 E:\ F:\' "$work/out" ||
+        fail "--help's example does not name drives: $(grep Example "$work/out")"
     # The window's program given options by a script (no console) does the same.
     (cd "$card" && exec timeout 60 "${run_as[@]}" wine "$work/bin/vantrel-setup.exe" --version) >"$work/out.crlf" ||
         fail "vantrel-setup.exe --version: exit status $?"
@@ -292,6 +295,45 @@ case_typed_without_options_opens_window() {
     nothing_written_but
 }
 
+# As the zip has it: vantrel-setup.com in a folder console below
+# vantrel-setup.exe. Typed there without options, it starts the window's
+# program from the folder above.
+case_typed_in_console_folder_opens_window() {
+    console_program
+    mkdir "$work/bin/console"
+    mv "$work/bin/vantrel-setup.com" "$work/bin/console/"
+    typed_in='bin\console'
+    typed --version
+    typed_status_is 0
+    [ "$(head -1 "$work/out")" = "vantrel-setup $(sed -n 's/^project(vantrel-setup VERSION \([0-9.]*\).*/\1/p' \
+        "$(dirname "${BASH_SOURCE[0]}")/../../CMakeLists.txt")" ] || fail "--version said: $(cat "$work/out")"
+    typed
+    typed_status_is 0
+    find_window "^$first_start\$"
+    xdotool windowfocus --sync "$win"
+    key "$win" Tab Return
+    window_closed "^$first_start\$" 20
+    nothing_written_but
+}
+
+# A card folder named beyond ASCII (accents, CJK, a blank), typed in Command
+# Prompt: both files written there, the line naming it as typed.
+case_typed_folder_beyond_ascii() {
+    local before expected name='Karte Äö 日本'
+    console_program
+    mkdir "$card/$name"
+    as_user "$card/$name"
+    now before
+    LC_ALL=C.UTF-8 typed --write --color Vivid "E:\\$name"
+    typed_status_is 0
+    typed_out_is "E:\\$name: 1296p@30, Enable, Super Fine, 50Hz, Vivid"
+    card=$card/$name
+    selection_file expected "0 1 1 0 0"
+    config_is_since "$before" "$expected"
+    bytes_are "Save Config.txt" "$expected"
+    entries_are "Save Config.txt" usercfg.txt
+}
+
 # A full card, as loop-recording cameras keep theirs: a small tmpfs, which
 # Wine sees through its Z: drive. Both old files stay byte for byte and
 # nothing else is left on it.
@@ -310,7 +352,7 @@ case_full_card_keeps_old_files() {
     expected_box="Cannot write usercfg.txt: There is not enough space on the disk.
 Cannot write Save Config.txt: There is not enough space on the disk.
 Neither file was changed: the camera keeps its old settings.
-The card is full: delete a video or other files on it, then press the button again."
+The card is full: delete a video or other files on it, then press Create configuration file again."
     enter_is_refused "$loaded"
     bytes_are usercfg.txt 'old camera settings'
     bytes_are "Save Config.txt" "$picked"
@@ -374,7 +416,7 @@ case_long_hold_is_named() {
     now_ms shown
     expected_box="Cannot write usercfg.txt: it is open in another program.
 $configuration_kept
-Close the program that has the file open, then press the button again."
+Close the program that has the file open, then press Create configuration file again."
     error_box_shown
     [ $((shown - pressed)) -ge 2000 ] || fail "the box came after $((shown - pressed)) ms, without waiting"
     [ $((shown - pressed)) -le 10000 ] || fail "the box came after $((shown - pressed)) ms"

@@ -39,8 +39,8 @@ TEST_F(WriteWholeFileTest, WhoeverRunsSymbolicLinksAreLeftAsTheyAre)
     EXPECT_EQ(FailureOfWritingBoth(), "Cannot write usercfg.txt: Permission denied.\n"
                                       "Cannot write Save Config.txt: Permission denied.\n"
                                       "Neither file was changed: the camera keeps its old settings.\n"
-                                      "A folder or a link has the file's name: move or rename it, then press the "
-                                      "button again.");
+                                      "A folder or a link has the file's name: move or rename it, then press Create "
+                                      "configuration file again.");
     EXPECT_EQ(ReadAll(target.c_str()), "the user's own file");
     for (const char *link : {"usercfg.txt", "Save Config.txt"})
         EXPECT_EQ(std::filesystem::read_symlink(link).string(), target) << link;
@@ -148,8 +148,8 @@ TEST_F(Card, FullGetsNeitherFileAndSaysToMakeRoom)
     EXPECT_EQ(FailureOfWritingBoth(), "Cannot write usercfg.txt: No space left on device.\n"
                                       "Cannot write Save Config.txt: No space left on device.\n"
                                       "Neither file was changed: the camera keeps its old settings.\n"
-                                      "The card is full: delete a video or other files on it, then press the "
-                                      "button again.");
+                                      "The card is full: delete a video or other files on it, then press Create "
+                                      "configuration file again.");
     EXPECT_EQ(ReadAll("usercfg.txt"), "old settings");
     EXPECT_EQ(ReadAll("Save Config.txt"), "old choices");
     EXPECT_EQ(CardEntries(), (std::vector<std::string>{"Save Config.txt", "VIDEO001.MOV", "usercfg.txt"}));
@@ -164,7 +164,7 @@ TEST_F(Card, LockedGetsNeitherFileAndSaysToSlideTheSwitch)
                                       "Cannot write Save Config.txt: Read-only file system.\n"
                                       "Neither file was changed: the camera keeps its old settings.\n"
                                       "The card is locked: slide the lock switch on its side towards the contacts, "
-                                      "then press the button again.");
+                                      "then press Create configuration file again.");
     EXPECT_EQ(ReadAll("usercfg.txt"), "old settings");
 }
 
@@ -177,10 +177,11 @@ TEST_F(WriteWholeFileTest, WhoeverRunsAFolderThatIsGoneSaysToPutTheCardBack)
     ASSERT_EQ(::rmdir((Folder() + "/card").c_str()), 0);
     const std::string box = FailureOfWritingBoth();
     std::filesystem::current_path(Folder());
-    EXPECT_EQ(box, "Cannot write usercfg.txt: No such file or directory.\n"
-                   "Cannot write Save Config.txt: No such file or directory.\n"
-                   "Neither file was changed: the camera keeps its old settings.\n"
-                   "Put the card back in and open it in the utility again, then press the button again.");
+    EXPECT_EQ(box,
+              "Cannot write usercfg.txt: No such file or directory.\n"
+              "Cannot write Save Config.txt: No such file or directory.\n"
+              "Neither file was changed: the camera keeps its old settings.\n"
+              "Put the card back in and open it in the utility again, then press Create configuration file again.");
 }
 
 // The system clock gives the local wall-clock time, not UTC: in a zone five

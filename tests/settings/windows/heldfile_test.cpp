@@ -141,10 +141,11 @@ TEST_F(HeldFile, AHoldThatOutlastsTheWaitIsNamed)
         std::optional<HeldOpen> scanner;
         HoldAsAScanner(scanner, L"usercfg.txt");
         const Pauses pauses;
-        EXPECT_EQ(FailureOfWritingBoth(), "Cannot write usercfg.txt: it is open in another program.\n"
-                                          "usercfg.txt was left as it was: the camera keeps its old settings. "
-                                          "Save Config.txt was written.\n"
-                                          "Close the program that has the file open, then press the button again.");
+        EXPECT_EQ(FailureOfWritingBoth(),
+                  "Cannot write usercfg.txt: it is open in another program.\n"
+                  "usercfg.txt was left as it was: the camera keeps its old settings. "
+                  "Save Config.txt was written.\n"
+                  "Close the program that has the file open, then press Create configuration file again.");
         ExpectTheWholeWait(pauses);
         EXPECT_EQ(ReadAll("usercfg.txt"), "old content, longer than the new");
         EXPECT_EQ(ReadAll("Save Config.txt").size(), 60U);

@@ -42,8 +42,8 @@ TEST_F(WriteWholeFileTest, SymbolicLinksAreLeftAsTheyAre)
     EXPECT_EQ(FailureOfWritingBoth(), "Cannot write usercfg.txt: Access is denied.\n"
                                       "Cannot write Save Config.txt: Access is denied.\n"
                                       "Neither file was changed: the camera keeps its old settings.\n"
-                                      "A folder or a link has the file's name: move or rename it, then press the "
-                                      "button again.");
+                                      "A folder or a link has the file's name: move or rename it, then press Create "
+                                      "configuration file again.");
     EXPECT_EQ(ReadAll(target.string().c_str()), "the user's own file");
     EXPECT_TRUE(IsReparsePoint(L"usercfg.txt"));
     EXPECT_TRUE(IsReparsePoint(L"Save Config.txt"));
