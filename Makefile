@@ -74,6 +74,15 @@ test: deps build
 	$(MAKE) --no-print-directory lint-links
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# The translations' catalogue: po/vantrel-setup.pot made afresh from the
+# texts the sources mark, and merged into each po/LL.po of po/LINGUAS for
+# its translator (scripts/update-po.sh); make test checks that each is
+# complete (ctest -L po).
+.PHONY: po
+po: DEPS_GROUPS += test
+po: deps
+	sh scripts/update-po.sh
+
 # Every build folder the targets below make.
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(LINT_BUILD) $(PKG_BUILD) $(WINDOWS_BUILD) $(WEB_BUILD) $(RELEASE_BUILD) $(RELEASE_DIR)

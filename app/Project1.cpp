@@ -5,6 +5,7 @@
 #include "commandline.h"
 #include "errorbox.h"
 #include "tapplication.h"
+#include "translation.h"
 #include "ui.h"
 
 #include <memory>
@@ -15,21 +16,28 @@ static_assert(Ui::Application<TApplication, TForm1>, "the platform's application
 
 namespace {
 
-int Run(TApplication &Application)
+// Runs the window; errors are shown in the box, and the exit status is
+// always 0. True when it closed with both files written; the window is gone
+// by then.
+bool Run(TApplication &Application)
 {
     std::unique_ptr<TForm1> form;
+    bool written = false;
     RunGuarded([&] {
         Application.Initialize();
         form = std::make_unique<TForm1>();
         Application.Run(*form);
+        written = form->Written();
+        form.reset();
     });
-    return 0; // errors were shown in the box; the exit status is always 0
+    return written;
 }
 
 } // namespace
 
 #ifdef _WIN32
 #include "cardfolder.h"
+#include "notice.h"
 
 #include <windows.h>
 
@@ -40,6 +48,7 @@ int Run(TApplication &Application)
 
 int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*commandLine*/, int /*show*/)
 {
+    UseUserLanguage();
     // With arguments, the command line (as vantrel-setup.com, which cmd
     // prefers, runs it); its output goes to the console this program was
     // started from, if it has none of its own.
@@ -58,29 +67,41 @@ int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*comm
     // cancelled, the program ends having written nothing.
     bool inCardFolder = false;
     RunGuarded([&] { inCardFolder = EnterCardFolder(); });
-    return inCardFolder ? Run(Application) : 0;
+    if (inCardFolder && Run(Application))
+        ShowWrittenNotice();
+    return 0;
 }
 #elif defined(__EMSCRIPTEN__)
 #include "cardfolder.h"
+#include "language.h"
 
 // The page first asks for the card's folder; a browser that cannot write
 // into one reads it, or goes on without it, and offers the files as
 // downloads.
 int main()
 {
+    UseUserLanguage();
+    ShowPageLanguage();
     TApplication Application;
     RunGuarded([] { EnterCardFolder(); });
-    return Run(Application);
+    // The page's closing screen says where the files went.
+    Run(Application);
+    return 0;
 }
 #else
+#include "notice.h"
+
 int main(int argc, char *argv[])
 {
+    UseUserLanguage();
     // Before Qt is started: the command line needs no display, and without
     // one, or with one that does not answer, Qt would abort.
     if (const std::optional<int> status =
             RunCommandLine(std::vector<std::string>(argv + 1, argv + argc), FindDisplay()))
         return *status;
     TApplication Application(argc, argv);
-    return Run(Application);
+    if (Run(Application))
+        ShowWrittenNotice();
+    return 0;
 }
 #endif

@@ -56,7 +56,8 @@ void TForm1::WriteAndClose(const Selection &selection)
 {
     // Closing only after both files are written: the user must not believe
     // the camera is configured when a file is missing.
-    WriteConfigurationFiles(selection, Clock::Now());
+    WriteConfigurationFiles(folder_, selection, Clock::Now());
+    written_ = true;
     Close();
 }
 
@@ -77,8 +78,8 @@ void TForm1::LoadSavedSelections()
 {
     // A card pulled while the files were written may hold the new file
     // whole under its temporary name only: in place, its choices are loaded.
-    CompleteInterruptedWrites();
-    const std::optional<StringList> lines = ReadSavedSelectionsFile();
+    CompleteInterruptedWrites(folder_);
+    const std::optional<StringList> lines = ReadSavedSelectionsFile(folder_);
     if (!lines)
         return;
     ApplySavedSelections(*lines,

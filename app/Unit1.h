@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls.h"
+#include "folder.h"
 #include "settingstable.h"
 #include "tform.h"
 
@@ -81,12 +82,23 @@ public:
     // and on a complete load sets the caption "Vantrel Setup Ver1.0".
     void LoadSavedSelections();
 
+    // Whether both files were written: the window closed after a write, not by Exit.
+    [[nodiscard]] bool Written() const
+    {
+        return written_;
+    }
+
     // The radio button of a choice of the settings table.
     [[nodiscard]] TRadioButton *RadioButtonOf(const SettingGroup &group, const SettingChoice &choice) const;
 
 private:
     // Writes both files and closes the window; on a failure it stays open.
     void WriteAndClose(const Selection &selection);
+
+    // The card's folder, where the files are read and written: the working
+    // folder the window was started in.
+    Folder folder_{"."};
+    bool written_ = false;
 };
 
 // The main window, set as soon as its building starts, so that code run

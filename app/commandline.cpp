@@ -3,27 +3,17 @@
 #include "errors.h"
 #include "errortext.h"
 #include "filestore.h"
+#include "folder.h"
 #include "localdatetime.h"
 #include "savedselections.h"
 #include "settingstable.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
-
-#ifdef _WIN32
-#include "systemerror.h"
-#include "widetext.h"
-
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
 
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__) && !defined(__APPLE__)
 #include <xcb/xcb.h>
@@ -47,7 +37,8 @@ Without options, opens the window in the working folder, which should be the
 root folder of the camera's memory card.
 
   --write        write usercfg.txt and "Save Config.txt" into each FOLDER
-                 (default: the working folder), one after another. Each card
+                 (default: the working folder, if it holds DCIM or is a
+                 removable drive's root), one after another. Each card
                  keeps the choices of its own "Save Config.txt" but for the
                  settings named; the date and time are the moment it is
                  written. One line per folder written: the folder and its
@@ -264,77 +255,46 @@ Request Parse(const std::vector<std::string> &args)
         throw UsageError{request.defaults ? "--default needs --write" : "a setting option needs --write"};
     if (request.command == Command::Window && !request.folders.empty())
         throw UsageError{"'" + request.folders.front() + "' is given without --write or --show"};
-    if (request.folders.empty())
+    if (request.folders.empty()) {
+        // Written only where it is the card: a shell standing elsewhere
+        // would get the files instead of the camera. Named, "." is taken.
+        if (request.command == Command::Write) {
+            const Folder working(".");
+            if (!LooksLikeCard(working))
+                throw UsageError{"the working folder " + working.Path() +
+                                 " does not look like the camera's card (no DCIM folder, not a removable drive); "
+                                 "name the card's folder, or \".\" to write here anyway"};
+        }
         request.folders.emplace_back(".");
+    }
     return request;
 }
 
-// The working folder, where the file layer reads and writes: which it is,
-// and entering another, with the system's reason when that fails. Not
-// std::filesystem: on Windows it would more than double the program's size.
-#ifdef _WIN32
-std::optional<std::string> WorkingFolder()
-{
-    const DWORD size = GetCurrentDirectoryW(0, nullptr);
-    std::wstring folder(size, L'\0');
-    const DWORD length = GetCurrentDirectoryW(size, folder.data());
-    if (length == 0 || length >= size)
-        return std::nullopt;
-    folder.resize(length);
-    return Utf8(folder);
-}
-std::optional<std::string> Enter(const std::string &folder)
-{
-    const std::optional<std::wstring> wide = Wide(folder);
-    if (wide && SetCurrentDirectoryW(wide->c_str()))
-        return std::nullopt;
-    return SystemErrorText(wide ? GetLastError() : ERROR_INVALID_NAME);
-}
-#else
-std::optional<std::string> WorkingFolder()
-{
-    std::string folder(256, '\0');
-    while (getcwd(folder.data(), folder.size()) == nullptr) {
-        if (errno != ERANGE)
-            return std::nullopt;
-        folder.resize(folder.size() * 2);
-    }
-    folder.resize(std::strlen(folder.c_str()));
-    return folder;
-}
-std::optional<std::string> Enter(const std::string &folder)
-{
-    if (chdir(folder.c_str()) == 0)
-        return std::nullopt;
-    return std::strerror(errno);
-}
-#endif
-
-// The choices the window would start with in the working folder: the
-// defaults, then what "Save Config.txt" names, read by the window's own
-// loader. A damaged file is named as the window names it, and what was
-// read before the damage stays, as in the window. False when it was.
-bool LoadSaved(const std::string &folder, Selection &selection)
+// The choices the window would start with in folder: the defaults, then
+// what "Save Config.txt" names, read by the window's own loader. A damaged
+// file is named as the window names it, and what was read before the damage
+// stays, as in the window. False when it was.
+bool LoadSaved(const Folder &folder, Selection &selection)
 {
     try {
-        const std::optional<StringList> lines = ReadSavedSelectionsFile();
+        const std::optional<StringList> lines = ReadSavedSelectionsFile(folder);
         if (lines)
             ApplySavedSelections(*lines, [&selection](const SettingGroup &group, const std::string &line) {
                 SelectByLine(selection, group, line);
             });
         return true;
     } catch (const Exception &e) {
-        Complain(folder + ": " + ErrorBoxText(e.Message()));
+        Complain(folder.Path() + ": " + ErrorBoxText(e.Message()));
         return false;
     }
 }
 
-// Writes both files into the working folder as the window's command does.
-bool WriteHere(const std::string &folder, const Request &request)
+// Writes both files into folder as the window's command does.
+bool Write(const Folder &folder, const Request &request)
 {
     // The window's start-up in this folder: a write a pulled card cut short
     // is completed, then the saved choices are loaded.
-    CompleteInterruptedWrites();
+    CompleteInterruptedWrites(folder);
     Selection selection = DefaultSelection;
     (void)LoadSaved(folder, selection);
     if (request.defaults)
@@ -343,52 +303,44 @@ bool WriteHere(const std::string &folder, const Request &request)
         if (const SettingChoice *choice = request.choices[i])
             selection.*SettingGroups[i].field = choice->lineText;
     try {
-        WriteConfigurationFiles(selection, Clock::Now());
+        WriteConfigurationFiles(folder, selection, Clock::Now());
     } catch (const Exception &e) {
-        Complain(folder + ": " + ErrorBoxText(e.Message()));
+        Complain(folder.Path() + ": " + ErrorBoxText(e.Message()));
         return false;
     }
-    Say(folder + ": " + CaptionsOf(selection));
+    Say(folder.Path() + ": " + CaptionsOf(selection));
     return true;
 }
 
-// Shows the choices of the working folder, writing nothing (a write a
-// pulled card cut short stays so until the window or --write completes it).
-bool ShowHere(const std::string &folder)
+// Shows the choices of folder, writing nothing (a write a pulled card cut
+// short stays so until the window or --write completes it).
+bool Show(const Folder &folder)
 {
     Selection selection = DefaultSelection;
     const bool loaded = LoadSaved(folder, selection);
-    Say(folder + ": " + CaptionsOf(selection));
+    Say(folder.Path() + ": " + CaptionsOf(selection));
     return loaded;
 }
 
 int RunRequest(const Request &request)
 {
-    const std::optional<std::string> start = WorkingFolder();
-    if (!start) {
-        Complain(std::string(ProgramName) + ": cannot tell the working folder");
-        return 1;
-    }
     bool allDone = true;
-    for (const std::string &folder : request.folders) {
-        // Each folder relative to where the program started.
-        std::optional<std::string> reason = Enter(*start);
-        if (!reason)
-            reason = Enter(folder);
-        if (reason) {
-            Complain(folder + ": " + ErrorBoxText("Cannot open folder " + folder + ": " + *reason));
+    // Each folder named relative to the working folder, which stays as it is.
+    for (const std::string &name : request.folders) {
+        const Folder folder(name);
+        if (!folder.IsOpen()) {
+            Complain(folder.Path() + ": " + ErrorBoxText("Cannot open folder " + name + ": " + folder.Reason()));
             allDone = false;
             continue;
         }
         bool done = false;
         try {
-            done = request.command == Command::Write ? WriteHere(folder, request) : ShowHere(folder);
+            done = request.command == Command::Write ? Write(folder, request) : Show(folder);
         } catch (const std::exception &e) {
-            Complain(folder + ": " + ErrorBoxText(e.what()));
+            Complain(folder.Path() + ": " + ErrorBoxText(e.what()));
         }
         allDone = allDone && done;
     }
-    (void)Enter(*start);
     return allDone ? 0 : 1;
 }
 

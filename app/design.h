@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settingstable.h"
+#include "translation.h"
 
 #include <array>
 #include <span>
@@ -95,15 +96,16 @@ inline constexpr std::array<Control, 31> Controls{{
     {.kind = Image, .name = "Image1", .bounds = {704, 8, 73, 57}, .accessibleName = "Gear wheels", .picture = "gears"},
     // One "&" shown, no shortcut.
     {.kind = Label, .name = "Label3", .bounds = {40, 104, 0, 0}, .caption = "Date&Time Sync.", .fontHeight = 19},
-    {.kind = Label, .name = "Label8", .bounds = {40, 328, 0, 0}, .caption = "Video Frame Size", .fontHeight = 19},
-    {.kind = Label, .name = "Label9", .bounds = {472, 104, 0, 0}, .caption = "Time Stamp", .fontHeight = 19},
-    {.kind = Label, .name = "Label10", .bounds = {40, 208, 0, 0}, .caption = "Video Quality", .fontHeight = 19},
+    {.kind = Label, .name = "Label8", .bounds = {40, 328, 0, 0}, .caption = N_("Video Frame Size"), .fontHeight = 19},
+    {.kind = Label, .name = "Label9", .bounds = {472, 104, 0, 0}, .caption = N_("Time Stamp"), .fontHeight = 19},
+    {.kind = Label, .name = "Label10", .bounds = {40, 208, 0, 0}, .caption = N_("Video Quality"), .fontHeight = 19},
     // "Sourec" is spelt so in the window the camera's users know: not a slip to correct.
-    {.kind = Label, .name = "Label11", .bounds = {472, 208, 0, 0}, .caption = "Optical Sourec Freq.", .fontHeight = 19},
-    {.kind = Label, .name = "Label12", .bounds = {480, 328, 0, 0}, .caption = "Color", .fontHeight = 19},
-    {.kind = Button, .name = "Button1", .bounds = {96, 504, 225, 33}, .caption = "Create configuration file", .fontHeight = 19},
-    {.kind = Button, .name = "Button2", .bounds = {384, 504, 137, 33}, .caption = "Exit", .fontHeight = 19},
-    {.kind = Button, .name = "Button3", .bounds = {576, 504, 225, 33}, .caption = "Default setting", .fontHeight = 19},
+    // TRANSLATORS: the mains frequency of the light source (50 or 60 Hz), against flicker; "Sourec" is the English window's own spelling.
+    {.kind = Label, .name = "Label11", .bounds = {472, 208, 0, 0}, .caption = N_("Optical Sourec Freq."), .fontHeight = 19},
+    {.kind = Label, .name = "Label12", .bounds = {480, 328, 0, 0}, .caption = N_("Color"), .fontHeight = 19},
+    {.kind = Button, .name = "Button1", .bounds = {96, 504, 225, 33}, .caption = N_("Create configuration file"), .fontHeight = 19},
+    {.kind = Button, .name = "Button2", .bounds = {384, 504, 137, 33}, .caption = N_("Exit"), .fontHeight = 19},
+    {.kind = Button, .name = "Button3", .bounds = {576, 504, 225, 33}, .caption = N_("Default setting"), .fontHeight = 19},
     // Three blanks: the display until the timer's first tick.
     {.kind = Edit, .name = "Edit1", .bounds = {56, 152, 337, 37}, .caption = "   ", .fontHeight = 24, .labelledBy = "Label3"},
     {.kind = Timer, .name = "Timer1", .interval = 1000},

@@ -6,9 +6,10 @@ set -eu
 
 # make run: the compiler and CMake, Qt's widgets (with its X11 platform
 # plugin) and QtSvg, which renders the window's pictures while building,
-# libxcb's headers (the program tries the X display before Qt does), and the
-# faces the window's fonts are drawn in.
-packages="cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libxcb1-dev fonts-dejavu-core fonts-liberation2"
+# libxcb's headers (the program tries the X display before Qt does), the
+# faces the window's fonts are drawn in, and Python, which makes the
+# translations' table from po/ while building (scripts/po2cpp.py).
+packages="cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libxcb1-dev fonts-dejavu-core fonts-liberation2 python3"
 
 # ---- make test --------------------------------------------------------------
 # Everything the suite runs with, one family of packages a line.
@@ -20,6 +21,9 @@ test="$test xvfb xdotool x11-utils openbox util-linux"
 # The screen reader check: a private session bus, the accessibility bus and
 # registry, and Debian's Python bindings to read the tree.
 test="$test dbus-daemon dbus-bin at-spi2-core python3-pyatspi"
+# The notice that the files are written: a notification service of the
+# test's own, in Python over GLib's Gio, on that private bus.
+test="$test python3-gi"
 # The Orca check: Debian's screen reader, speaking through speech-dispatcher
 # with espeak-ng.
 test="$test orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng"
@@ -39,6 +43,9 @@ test="$test linux-source-6.1 gcc make flex bison bc xz-utils python3"
 # The Windows run: the mingw-w64 cross compiler (posix threads), GoogleTest's
 # sources to build with it, and 64-bit Wine to run the tests.
 test="$test g++-mingw-w64-x86-64-posix googletest wine wine64"
+# The catalogue's check: gettext's msgfmt, xgettext and msgmerge; the faces
+# of Japanese, Korean and Chinese, in which the window's texts must fit.
+test="$test gettext fonts-noto-cjk"
 # The check of the Windows zip lists and unpacks it.
 test="$test unzip"
 # The Windows program's look test reads a capture of its window with ImageMagick.

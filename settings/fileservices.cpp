@@ -59,6 +59,11 @@ bool CreateTemporaryBeside(const std::string &name, const CreateNamed &create)
     return false;
 }
 
+bool LooksLikeCard(const Folder &folder)
+{
+    return SubfolderExists(folder, "DCIM") || IsRemovableDriveRoot(folder);
+}
+
 bool IsTemporaryNameOf(const std::string &name, const std::string &entry)
 {
     const std::string start = "." + name + ".";

@@ -7,14 +7,23 @@
 #include <string_view>
 #include <vector>
 
+#include "folder.h"
 #include "writefailures.h"
 
-// The operating system's file calls the utility uses, on bare names in the
-// working folder. Each platform has its own implementation (posix/, windows/);
-// names and reasons are UTF-8 on both.
+// The operating system's file calls the utility uses, on bare names in a
+// folder (see folder.h). Each platform has its own implementation (posix/,
+// windows/, web/); names and reasons are UTF-8 on all. A folder that could
+// not be opened has no files, and a file cannot be written in it.
 
 // Whether name is an existing file; a folder of that name does not count.
-[[nodiscard]] bool FileExists(const std::string &name);
+[[nodiscard]] bool FileExists(const Folder &folder, const std::string &name);
+
+// Whether name is a folder within folder.
+[[nodiscard]] bool SubfolderExists(const Folder &folder, const std::string &name);
+
+// Whether folder is the root folder of a removable drive (a card in a card
+// reader, a USB stick). On the web page, which cannot tell, never.
+[[nodiscard]] bool IsRemovableDriveRoot(const Folder &folder);
 
 // How many bytes ReadFileBytes reads at a time: its memory, whatever the
 // file's size.
@@ -24,7 +33,7 @@ inline constexpr std::size_t ReadChunkBytes = std::size_t{64} * 1024;
 // the file ends or take returns false. False when the file cannot be opened
 // or read.
 using TakeBytes = std::function<bool(std::string_view bytes)>;
-[[nodiscard]] bool ReadFileBytes(const std::string &name, const TakeBytes &take);
+[[nodiscard]] bool ReadFileBytes(const Folder &folder, const std::string &name, const TakeBytes &take);
 
 // Replaces the file name with content, whole and durably, in one of two
 // ways; in both, content is synced to the storage and read back from there
@@ -63,7 +72,8 @@ struct ReplaceFailure
     FailureKind kind = FailureKind::Other;
     FileLeft left = FileLeft::AsItWas;
 };
-[[nodiscard]] std::optional<ReplaceFailure> ReplaceFile(const std::string &name, std::string_view content);
+[[nodiscard]] std::optional<ReplaceFailure> ReplaceFile(const Folder &folder, const std::string &name,
+                                                        std::string_view content);
 
 // For the platforms' ReplaceFile: the temporary file's name, the same on
 // both. Makes a new file beside name (same folder, so the rename cannot
@@ -80,9 +90,9 @@ using CreateNamed = std::function<bool(const std::string &temporaryName)>;
 // replaced name.
 [[nodiscard]] bool IsTemporaryNameOf(const std::string &name, const std::string &entry);
 
-// The files in the working folder under such names for name, as the
-// folder lists them; a link or a folder of such a name is none.
-[[nodiscard]] std::vector<std::string> LeftTemporariesOf(const std::string &name);
+// The files in folder under such names for name, as the folder lists them;
+// a link or a folder of such a name is none.
+[[nodiscard]] std::vector<std::string> LeftTemporariesOf(const Folder &folder, const std::string &name);
 
 // Why ReplaceFile failed when the new file, read back from the storage,
 // differed from what was written: a card that drops writes says nothing.
@@ -113,7 +123,7 @@ public:
     static void SetFilter(Filter filter);
 };
 
-// Whether ReplaceFile takes the working folder's volume for exFAT, where it
+// Whether ReplaceFile takes the folder's volume for exFAT, where it
 // overwrites a file of the new size in place. Tests take every volume for
 // one, to run that path where no exFAT volume is at hand.
 class InPlaceVolumes

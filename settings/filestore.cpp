@@ -24,11 +24,11 @@ constexpr FileKind FileKinds[] = {
 
 // A file's bytes, as long as they are few enough to be a file of ours (both
 // are a few hundred bytes at most); nothing for a longer or unreadable one.
-std::optional<std::string> ReadShortFile(const std::string &name)
+std::optional<std::string> ReadShortFile(const Folder &folder, const std::string &name)
 {
     constexpr std::size_t longest = 4096;
     std::string bytes;
-    const bool read = ReadFileBytes(name, [&bytes](std::string_view chunk) {
+    const bool read = ReadFileBytes(folder, name, [&bytes](std::string_view chunk) {
         bytes.append(chunk); // one chunk past the limit at most
         return bytes.size() <= longest;
     });
@@ -44,9 +44,9 @@ std::string WriteFailure::Message() const
     return "Cannot write " + fileName + ": " + reason;
 }
 
-std::optional<WriteFailure> WriteWholeFile(const std::string &fileName, std::string_view content)
+std::optional<WriteFailure> WriteWholeFile(const Folder &folder, const std::string &fileName, std::string_view content)
 {
-    if (std::optional<ReplaceFailure> failure = ReplaceFile(fileName, content))
+    if (std::optional<ReplaceFailure> failure = ReplaceFile(folder, fileName, content))
         return WriteFailure{fileName, std::move(failure->reason), failure->kind, failure->left};
     return std::nullopt;
 }
@@ -98,29 +98,29 @@ std::string ComposeWriteFailures(const std::optional<WriteFailure> &deviceConfig
     return text;
 }
 
-std::optional<WriteFailure> WriteSavedSelections(const Selection &selection)
+std::optional<WriteFailure> WriteSavedSelections(const Folder &folder, const Selection &selection)
 {
-    return WriteWholeFile(SavedSelectionsFileName, ComposeSavedSelections(selection));
+    return WriteWholeFile(folder, SavedSelectionsFileName, ComposeSavedSelections(selection));
 }
 
-void WriteConfigurationFiles(const Selection &selection, const LocalDateTime &dateTime)
+void WriteConfigurationFiles(const Folder &folder, const Selection &selection, const LocalDateTime &dateTime)
 {
     const std::optional<WriteFailure> deviceConfiguration =
-        WriteWholeFile(DeviceConfigurationFileName, ComposeDeviceConfiguration(selection, dateTime));
-    const std::optional<WriteFailure> savedSelections = WriteSavedSelections(selection);
+        WriteWholeFile(folder, DeviceConfigurationFileName, ComposeDeviceConfiguration(selection, dateTime));
+    const std::optional<WriteFailure> savedSelections = WriteSavedSelections(folder, selection);
     if (deviceConfiguration || savedSelections)
         throw EFWriteError(ComposeWriteFailures(deviceConfiguration, savedSelections));
 }
 
-void CompleteInterruptedWrites()
+void CompleteInterruptedWrites(const Folder &folder)
 {
     for (const FileKind &kind : FileKinds) {
-        if (FileExists(kind.name))
+        if (FileExists(folder, kind.name))
             continue;
-        for (const std::string &temporary : LeftTemporariesOf(kind.name)) {
-            const std::optional<std::string> bytes = ReadShortFile(temporary);
+        for (const std::string &temporary : LeftTemporariesOf(folder, kind.name)) {
+            const std::optional<std::string> bytes = ReadShortFile(folder, temporary);
             if (bytes && kind.isWhole(*bytes)) {
-                (void)WriteWholeFile(kind.name, *bytes);
+                (void)WriteWholeFile(folder, kind.name, *bytes);
                 break;
             }
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "folder.h"
 #include "localdatetime.h"
 #include "settingstable.h"
 #include "writefailures.h"
@@ -34,21 +35,22 @@ struct WriteFailure
 [[nodiscard]] std::string ComposeWriteFailures(const std::optional<WriteFailure> &deviceConfiguration,
                                                const std::optional<WriteFailure> &savedSelections);
 
-// Replaces the file of that name in the working folder with content, whole
+// Replaces the file of that name in folder with content, whole
 // and durably (see ReplaceFile): the old file stays as it was unless the new
 // one is completely written and on the storage. A read-only file, a folder
 // or a symbolic link of that name is not replaced.
-[[nodiscard]] std::optional<WriteFailure> WriteWholeFile(const std::string &fileName, std::string_view content);
+[[nodiscard]] std::optional<WriteFailure> WriteWholeFile(const Folder &folder, const std::string &fileName,
+                                                         std::string_view content);
 
 // Composes the saved selections and writes them as "Save Config.txt".
-[[nodiscard]] std::optional<WriteFailure> WriteSavedSelections(const Selection &selection);
+[[nodiscard]] std::optional<WriteFailure> WriteSavedSelections(const Folder &folder, const Selection &selection);
 
-// Writes usercfg.txt for selection and dateTime, then "Save Config.txt",
+// Writes usercfg.txt for selection and dateTime into folder, then "Save Config.txt",
 // attempting both whatever happens to the first. Throws EFWriteError with
 // ComposeWriteFailures' text when either could not be written.
-void WriteConfigurationFiles(const Selection &selection, const LocalDateTime &dateTime);
+void WriteConfigurationFiles(const Folder &folder, const Selection &selection, const LocalDateTime &dateTime);
 
-// Completes a write that a pull of the card cut short after its new file
+// Completes a write in folder that a pull of the card cut short after its new file
 // was whole but before that file had its name (on exFAT the rename is two
 // separate writes): where usercfg.txt or "Save Config.txt" is absent and a
 // temporary file of its own holds exactly what this program writes for it,
@@ -57,4 +59,4 @@ void WriteConfigurationFiles(const Selection &selection, const LocalDateTime &da
 // or holding anything else, is never taken. Nothing else is written; a
 // failure leaves everything as it was and is not reported: the next command
 // writes both files anyway.
-void CompleteInterruptedWrites();
+void CompleteInterruptedWrites(const Folder &folder);

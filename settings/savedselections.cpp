@@ -3,11 +3,11 @@
 #include "fileservices.h"
 #include "filestore.h"
 
-std::optional<StringList> ReadSavedSelectionsFile()
+std::optional<StringList> ReadSavedSelectionsFile(const Folder &folder)
 {
-    if (!FileExists(SavedSelectionsFileName))
+    if (!FileExists(folder, SavedSelectionsFileName))
         return std::nullopt;
-    return StringList::LoadFromFile(SavedSelectionsFileName, SavedFileLimits);
+    return StringList::LoadFromFile(folder, SavedSelectionsFileName, SavedFileLimits);
 }
 
 void ApplySavedSelections(const StringList &lines, const SelectByLineFunction &selectByLine)

@@ -44,10 +44,10 @@ inline constexpr LineLimits SavedFileLimits = [] {
 // of its choices leaves the group as it is.
 using SelectByLineFunction = std::function<void(const SettingGroup &group, const std::string &line)>;
 
-// The lines of "Save Config.txt" within SavedFileLimits, or nothing when
+// The lines of folder's "Save Config.txt" within SavedFileLimits, or nothing when
 // there is no such file (a folder of that name counts as none). Throws
 // EFOpenError when it exists but cannot be read.
-[[nodiscard]] std::optional<StringList> ReadSavedSelectionsFile();
+[[nodiscard]] std::optional<StringList> ReadSavedSelectionsFile(const Folder &folder);
 
 // Runs the five load steps over lines. Throws EStringListError at the first
 // line the file lacks; the steps before it have taken effect.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "translation.h"
+
 #include <array>
 #include <cstddef>
 #include <span>
@@ -50,21 +52,26 @@ inline constexpr std::array<SettingChoice, 4> VideoSize{{
 }};
 // " Disable" has its leading blank in the window; Disable is 3, not 0.
 inline constexpr std::array<SettingChoice, 2> TimeStamp{{
-    {"Enable", 1, "TimeStamp=1"},
-    {" Disable", 3, "TimeStamp=3"},
+    // TRANSLATORS: the time stamp in the video, on.
+    {N_("Enable"), 1, "TimeStamp=1"},
+    // TRANSLATORS: the time stamp in the video, off. The blank is the English window's own: leave it out.
+    {N_(" Disable"), 3, "TimeStamp=3"},
 }};
 inline constexpr std::array<SettingChoice, 2> VideoQuality{{
-    {"Super Fine", 0, "VideoQuality=0"},
-    {"Fine", 1, "VideoQuality=1"},
+    // TRANSLATORS: the video quality, the better of two.
+    {N_("Super Fine"), 0, "VideoQuality=0"},
+    // TRANSLATORS: the video quality, the lesser of two.
+    {N_("Fine"), 1, "VideoQuality=1"},
 }};
 inline constexpr std::array<SettingChoice, 2> Flicker{{
     {"50Hz", 0, "Flicker=0"},
     {"60Hz", 1, "Flicker=1"},
 }};
 inline constexpr std::array<SettingChoice, 3> Color{{
-    {"Natural", 0, "Color=0"},
-    {"Vivid", 1, "Color=1"},
-    {"Pale", 2, "Color=2"},
+    // TRANSLATORS: the video's colours: as they are, stronger, or weaker.
+    {N_("Natural"), 0, "Color=0"},
+    {N_("Vivid"), 1, "Color=1"},
+    {N_("Pale"), 2, "Color=2"},
 }};
 } // namespace SettingChoices
 

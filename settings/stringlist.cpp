@@ -12,10 +12,10 @@ StringList StringList::FromBytes(std::string_view bytes, LineLimits limits)
     return std::move(splitter).Finish();
 }
 
-StringList StringList::LoadFromFile(const std::string &fileName, LineLimits limits)
+StringList StringList::LoadFromFile(const Folder &folder, const std::string &fileName, LineLimits limits)
 {
     LineSplitter splitter(limits);
-    if (!ReadFileBytes(fileName, [&splitter](std::string_view chunk) { return splitter.Take(chunk); }))
+    if (!ReadFileBytes(folder, fileName, [&splitter](std::string_view chunk) { return splitter.Take(chunk); }))
         throw EFOpenError::CannotOpen(fileName);
     return std::move(splitter).Finish();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "folder.h"
+
 #include <cstddef>
 #include <limits>
 #include <string>
@@ -29,10 +31,11 @@ public:
     // starts no further line. Every other byte stays in its line.
     [[nodiscard]] static StringList FromBytes(std::string_view bytes, LineLimits limits = {});
 
-    // Reads the file as bytes, without translation, and splits it, reading
+    // Reads the file of folder as bytes, without translation, and splits it, reading
     // no further than limits need. Throws EFOpenError naming fileName when
     // it cannot be opened or read.
-    [[nodiscard]] static StringList LoadFromFile(const std::string &fileName, LineLimits limits = {});
+    [[nodiscard]] static StringList LoadFromFile(const Folder &folder, const std::string &fileName,
+                                                 LineLimits limits = {});
 
     // Number of lines.
     [[nodiscard]] std::size_t Count() const { return lines_.size(); }

@@ -1,11 +1,15 @@
 // vantrel-setup-launcher: the menu entry's way in. vantrel-setup writes its
 // files into the folder it is started in, so the user first chooses the
 // camera card's folder, and the program beside this one is started there.
+#include "translation.h"
+#include "folder.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QString>
 #include <QStringList>
 
@@ -46,11 +50,25 @@ QString mediaFolder()
     return QDir::homePath();
 }
 
-bool looksLikeCard(const QDir &volume)
+bool looksLikeCard(const QString &folder)
 {
-    return QFileInfo(volume.filePath(QStringLiteral("usercfg.txt"))).isFile() ||
-           QFileInfo(volume.filePath(QStringLiteral("Save Config.txt"))).isFile() ||
-           QFileInfo(volume.filePath(QStringLiteral("DCIM"))).isDir();
+    return LooksLikeCard(Folder(QFile::encodeName(folder).toStdString()));
+}
+
+// Whether the user takes folder, which does not look like a card, all the
+// same: the page's question, its safe answer the default.
+bool useAnyway(const QString &folder)
+{
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(NotACardTitle),
+                    QDir::toNativeSeparators(folder) + QStringLiteral("\n\n") + QString::fromUtf8(NotACardText));
+    const QPushButton *use =
+        box.addButton(QStringLiteral("&") + QString::fromUtf8(UseAnywayAnswer), QMessageBox::AcceptRole);
+    QPushButton *another =
+        box.addButton(QStringLiteral("&") + QString::fromUtf8(ChooseAnotherAnswer), QMessageBox::RejectRole);
+    box.setDefaultButton(another);
+    box.setEscapeButton(another);
+    box.exec();
+    return box.clickedButton() == use;
 }
 
 // The one card-like volume in the media folder; with none or several the
@@ -61,7 +79,7 @@ QString startFolder()
     QString card;
     const QDir dir(media);
     for (const QString &name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (!looksLikeCard(QDir(dir.filePath(name))))
+        if (!looksLikeCard(dir.filePath(name)))
             continue;
         if (!card.isEmpty())
             return media;
@@ -125,6 +143,7 @@ std::optional<int> AnswerArguments(const std::vector<std::string_view> &args)
 
 int main(int argc, char *argv[])
 {
+    UseUserLanguage();
     // Before Qt is started: these need no display, and without one, or with
     // one that does not answer, Qt would abort.
     if (const std::optional<int> status = AnswerArguments(std::vector<std::string_view>(argv + 1, argv + argc)))
@@ -149,6 +168,8 @@ int main(int argc, char *argv[])
             start = QFileInfo(folder).absolutePath(); // its parent, which opens
             continue;
         }
+        if (!looksLikeCard(folder) && !useAnyway(folder))
+            continue;
         // The program replaces this process: same environment, and its exit
         // status is the one the caller sees.
         const QByteArray path = QFile::encodeName(program);

@@ -1,7 +1,6 @@
 #include "cardfolder.h"
 
-#include "fileservices.h"
-#include "filestore.h"
+#include "folder.h"
 
 #include <emscripten/emscripten.h>
 
@@ -16,27 +15,10 @@ EM_ASYNC_JS(int, WebChooseFolder, (), { return (await Module.vantrelChooseFolder
 EM_ASYNC_JS(int, WebUseAnyway, (), { return (await Module.vantrelUseAnyway()) ? 1 : 0; });
 // clang-format on
 
-// clang-format off
-EM_ASYNC_JS(int, WebFolderExists, (const char *name), {
-    try {
-        await Module.vantrelCard.getDirectoryHandle(UTF8ToString(name));
-        return 1;
-    } catch (e) {
-        return 0;
-    }
-});
-// clang-format on
-
-bool LooksLikeCard()
-{
-    return FileExists(DeviceConfigurationFileName) || FileExists(SavedSelectionsFileName) ||
-           WebFolderExists("DCIM") != 0;
-}
-
 void EnterCardFolder()
 {
     for (;;) {
-        if (WebChooseFolder() == 0 || LooksLikeCard() || WebUseAnyway() != 0)
+        if (WebChooseFolder() == 0 || LooksLikeCard(Folder(".")) || WebUseAnyway() != 0)
             return;
     }
 }

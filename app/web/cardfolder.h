@@ -3,10 +3,6 @@
 // Before the window is built, the page asks for the camera card's folder:
 // the files are written there. These are the pieces of that question.
 
-// Whether the card's folder holds what the camera leaves on its card:
-// usercfg.txt or Save Config.txt as files, or a DCIM folder.
-[[nodiscard]] bool LooksLikeCard();
-
 // Asks for the card's folder (chosen or dropped) until one is given that
 // looks like a card or that the user takes anyway. In a browser that cannot
 // write into a folder the folder is only read, for its saved choices, and

@@ -5,6 +5,11 @@
 // the downloads. Every decision is the program's; this only carries events
 // in and calls out.
 
+// The page's own texts in the language shown: Module.vantrelTr(english),
+// the mark by which the catalogue finds them (scripts/update-po.sh). The
+// English until the program has chosen the language (app/web/language.cpp).
+Module.vantrelTr = (english) => english;
+
 // Events by number, handled by TApplication::Run one at a time. A timer's
 // tick is queued once however long the program is busy: ticks do not pile up.
 Module.vantrelQueue = [];

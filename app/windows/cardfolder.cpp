@@ -1,23 +1,21 @@
 #include "cardfolder.h"
 
 #include "errorbox.h"
-#include "fileservices.h"
-#include "filestore.h"
+#include "errors.h"
+#include "folder.h"
 #include "folderdialog.h"
 #include "systemerror.h"
+#include "text.h"
 #include "widetext.h"
 
 #include <windows.h>
 
+#include <commctrl.h>
 #include <objbase.h>
 
-namespace {
+#include <iterator>
 
-bool IsFolder(const std::wstring &name)
-{
-    const DWORD attributes = GetFileAttributesW(name.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
+namespace {
 
 // The folder above folder; "" above a drive's root, where "This PC" is.
 std::wstring ParentOf(std::wstring folder)
@@ -49,19 +47,35 @@ private:
 
 } // namespace
 
-bool LooksLikeCard(const std::wstring &folder)
-{
-    const std::string prefix = Utf8(folder);
-    return FileExists(prefix + DeviceConfigurationFileName) || FileExists(prefix + SavedSelectionsFileName) ||
-           IsFolder(folder + L"DCIM");
-}
-
 bool StartedOnCard()
 {
-    // A card the camera has used holds its DCIM folder or our files: a
-    // lookup in the folder answers before the system is asked for the
-    // drive's type. Without a root name, the drive of the working folder.
-    return LooksLikeCard(L"") || GetDriveTypeW(nullptr) == DRIVE_REMOVABLE;
+    return LooksLikeCard(Folder("."));
+}
+
+bool UseAnyway(const std::wstring &folder)
+{
+    enum : int { UseIt = 100, ChooseAnother };
+    const std::wstring title = Widen(NotACardTitle);
+    const std::wstring text = folder + L"\n\n" + Widen(NotACardText);
+    // With their first letters for keys, as the buttons of a dialog have.
+    const std::wstring useIt = L"&" + Widen(UseAnywayAnswer);
+    const std::wstring another = L"&" + Widen(ChooseAnotherAnswer);
+    const TASKDIALOG_BUTTON buttons[] = {{UseIt, useIt.c_str()}, {ChooseAnother, another.c_str()}};
+    TASKDIALOGCONFIG question{};
+    question.cbSize = sizeof question;
+    question.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION; // Escape: choose another
+    question.pszWindowTitle = title.c_str();
+    question.pszMainIcon = TD_WARNING_ICON;
+    question.pszMainInstruction = title.c_str();
+    question.pszContent = text.c_str();
+    question.cButtons = static_cast<UINT>(std::size(buttons));
+    question.pButtons = buttons;
+    question.nDefaultButton = ChooseAnother; // Enter is the safe answer
+    int pressed = 0;
+    const HRESULT result = TaskDialogIndirect(&question, &pressed, nullptr, nullptr);
+    if (FAILED(result))
+        throw Exception("Cannot show the question: " + SystemErrorText(static_cast<unsigned long>(result)));
+    return pressed == UseIt;
 }
 
 std::wstring FindCardDrive()
@@ -74,7 +88,7 @@ std::wstring FindCardDrive()
     for (wchar_t letter = L'A'; letter <= L'Z'; ++letter) {
         const std::wstring root{letter, L':', L'\\'};
         if ((drives & (1UL << (letter - L'A'))) != 0 && GetDriveTypeW(root.c_str()) == DRIVE_REMOVABLE &&
-            LooksLikeCard(root)) {
+            LooksLikeCard(Folder(Utf8(root)))) {
             card = root;
             ++cards;
         }
@@ -93,11 +107,14 @@ bool EnterCardFolder()
         const std::optional<std::wstring> folder = AskForFolder(L"Choose the camera card's folder", start);
         if (!folder)
             return false;
-        if (SetCurrentDirectoryW(folder->c_str()))
+        if (!SetCurrentDirectoryW(folder->c_str())) {
+            const DWORD error = GetLastError();
+            ShowErrorBox("Cannot open the folder " + Utf8(*folder) + ": " + SystemErrorText(error) +
+                         ".\nChoose another folder");
+            start = ParentOf(*folder);
+            continue;
+        }
+        if (StartedOnCard() || UseAnyway(*folder))
             return true;
-        const DWORD error = GetLastError();
-        ShowErrorBox("Cannot open the folder " + Utf8(*folder) + ": " + SystemErrorText(error) +
-                     ".\nChoose another folder");
-        start = ParentOf(*folder);
     }
 }

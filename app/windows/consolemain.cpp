@@ -8,6 +8,7 @@
 
 #include "commandline.h"
 #include "systemerror.h"
+#include "translation.h"
 #include "widetext.h"
 
 #include <windows.h>
@@ -97,6 +98,7 @@ int wmain(int argc, wchar_t *argv[])
 {
     // Folder names and captions are printed as UTF-8.
     SetConsoleOutputCP(CP_UTF8);
+    UseUserLanguage();
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
         args.push_back(Utf8(argv[i]));

@@ -48,6 +48,21 @@ ReplaceFailure FailureFor(std::string_view name, std::string_view message)
 
 } // namespace
 
+// 1 when the card's folder holds a folder of that name.
+// clang-format off
+EM_ASYNC_JS(int, WebFolderExists, (const char *name), {
+    if (!Module.vantrelCard) {
+        return 0;
+    }
+    try {
+        await Module.vantrelCard.getDirectoryHandle(UTF8ToString(name));
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+// clang-format on
+
 // 1 when the card's folder holds a file of that name; a folder of that name
 // is no file (TypeMismatchError).
 // clang-format off
@@ -159,12 +174,34 @@ template <typename Call> std::pair<std::string, std::optional<ReplaceFailure>> A
 
 } // namespace
 
-bool FileExists(const std::string &name)
+// The page has one folder, the card's the user gave it: a Folder only
+// stands for it.
+Folder::Folder(const std::string &path) : path_(path) {}
+
+Folder::~Folder() = default;
+
+std::string Folder::Reason() const
+{
+    return {};
+}
+
+bool FileExists(const Folder & /*folder*/, const std::string &name)
 {
     return WebFileExists(name.c_str()) != 0;
 }
 
-bool ReadFileBytes(const std::string &name, const TakeBytes &take)
+bool SubfolderExists(const Folder & /*folder*/, const std::string &name)
+{
+    return WebFolderExists(name.c_str()) != 0;
+}
+
+// A browser does not tell where the folder it was given lies.
+bool IsRemovableDriveRoot(const Folder & /*folder*/)
+{
+    return false;
+}
+
+bool ReadFileBytes(const Folder & /*folder*/, const std::string &name, const TakeBytes &take)
 {
     for (double offset = 0;;) {
         const auto [bytes, failure] = Answer(
@@ -177,7 +214,7 @@ bool ReadFileBytes(const std::string &name, const TakeBytes &take)
     }
 }
 
-std::optional<ReplaceFailure> ReplaceFile(const std::string &name, std::string_view content)
+std::optional<ReplaceFailure> ReplaceFile(const Folder & /*folder*/, const std::string &name, std::string_view content)
 {
     auto [bytes, failure] = Answer(
         [&](int *size) { return WebWriteFile(name.c_str(), content.data(), static_cast<int>(content.size()), size); });
@@ -192,7 +229,7 @@ std::optional<ReplaceFailure> ReplaceFile(const std::string &name, std::string_v
 // The browser writes through its own temporary file (NAME.crswap), renamed
 // over the file on close and removed by the browser itself if the write
 // fails; the page never makes one of ours, so none is ever left.
-std::vector<std::string> LeftTemporariesOf(const std::string & /*name*/)
+std::vector<std::string> LeftTemporariesOf(const Folder & /*folder*/, const std::string & /*name*/)
 {
     return {};
 }

@@ -46,6 +46,14 @@ ReplaceFailure Failure(DWORD error, FileLeft left = FileLeft::AsItWas)
     return {SystemErrorText(error), KindOfWindowsError(error), left};
 }
 
+// name's full path in folder, or nothing, with the last error set, for a
+// name that is not UTF-8.
+std::optional<std::wstring> InFolder(const Folder &folder, const std::string &name)
+{
+    const std::string &path = folder.Path();
+    return Wide(path + (path.ends_with('\\') ? "" : "\\") + name);
+}
+
 // Why name must not be replaced, or nothing. A reparse point (a symbolic
 // link, a junction) is refused rather than followed, so nothing outside the
 // folder is ever written; the read-only attribute is honoured even for an
@@ -89,17 +97,17 @@ public:
     TemporaryFile(const TemporaryFile &) = delete;
     TemporaryFile &operator=(const TemporaryFile &) = delete;
 
-    // Makes it, empty, beside target (as UTF-8), opened for writing through
+    // Makes it, empty, beside target (as UTF-8) in folder, opened for writing through
     // to the storage and with DELETE access, so that it is moved or removed
     // through this handle. Shared for reading alone (it is read back): no
     // other program can move or delete it meanwhile, nor open it in a way
     // that would hold up its move. ERROR_SUCCESS or the error; Name() is
     // the name last tried either way.
-    DWORD Create(const std::string &target)
+    DWORD Create(const Folder &folder, const std::string &target)
     {
         DWORD error = ERROR_SUCCESS;
         const bool named = CreateTemporaryBeside(target, [&](const std::string &candidate) {
-            name_ = Wide(candidate).value_or(L"");
+            name_ = InFolder(folder, candidate).value_or(L"");
             file_ = ::CreateFileW(name_.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL | FILE_FLAG_WRITE_THROUGH, nullptr);
             if (file_ != INVALID_HANDLE_VALUE)
@@ -111,15 +119,20 @@ public:
     }
     [[nodiscard]] HANDLE Get() const { return file_; }
     [[nodiscard]] const std::wstring &Name() const { return name_; }
-    // Moves it over target, a bare name in the same folder, which from then
+    // Moves it over target, a full path in the same folder, which from then
     // on it is: a rename through this handle, written through as it is.
-    DWORD MoveOver(const std::wstring &target)
+    DWORD MoveOver(const std::wstring &fullPath)
     {
+        // The full path in the system's own (NT) form, which Windows and
+        // Wine both take as it is: a bare name is taken within the file's
+        // folder by Windows but within the working folder by Wine.
+        const std::wstring target =
+            fullPath.starts_with(L"\\\\") ? L"\\??\\UNC" + fullPath.substr(1) : L"\\??\\" + fullPath;
         const std::size_t nameBytes = target.size() * sizeof(wchar_t);
         std::vector<std::byte> buffer(offsetof(FILE_RENAME_INFO, FileName) + nameBytes + sizeof(wchar_t));
         auto *const rename = reinterpret_cast<FILE_RENAME_INFO *>(buffer.data());
         rename->ReplaceIfExists = TRUE;
-        rename->RootDirectory = nullptr; // a bare name: within the file's own folder
+        rename->RootDirectory = nullptr;
         rename->FileNameLength = static_cast<DWORD>(nameBytes);
         std::memcpy(rename->FileName, target.c_str(), nameBytes + sizeof(wchar_t));
         if (!::SetFileInformationByHandle(file_, FileRenameInfo, rename, static_cast<DWORD>(buffer.size())))
@@ -235,17 +248,17 @@ DWORD FlushUnderItsName(TemporaryFile &file)
     return error != ERROR_SUCCESS ? error : closeError;
 }
 
-// Flushes the folders and the allocation table of the volume the working
-// folder is on, through a handle to its root folder: on FAT, the flush of a
+// Flushes the folders and the allocation table of the volume folder (a
+// full path) is on, through a handle to its root folder: on FAT, the flush of a
 // root folder flushes the whole volume's, and needs no administrator's
 // rights (a handle to the volume itself would); the flush of any other
 // folder flushes nothing. A root this user may not open for writing (the
 // system disk's, on NTFS; a card has no rights) is left as it is: the
 // files' own flushes stand.
-DWORD FlushVolumeFolders()
+DWORD FlushVolumeFolders(const std::wstring &path)
 {
     std::array<wchar_t, MAX_PATH + 1> root{};
-    if (!::GetVolumePathNameW(L".", root.data(), static_cast<DWORD>(root.size())))
+    if (!::GetVolumePathNameW(path.c_str(), root.data(), static_cast<DWORD>(root.size())))
         return ::GetLastError();
     const HANDLE folder =
         ::CreateFileW(root.data(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -260,15 +273,15 @@ DWORD FlushVolumeFolders()
     return error;
 }
 
-// Whether the working folder's volume is exFAT, as Windows names its file
-// system.
-bool OnExfat()
+// Whether the volume of the file name (a full path) is exFAT, as Windows
+// names its file system.
+bool OnExfat(const std::wstring &name)
 {
     if (InPlaceVolumes::Everywhere())
         return true;
     std::array<wchar_t, MAX_PATH + 1> root{};
     std::array<wchar_t, MAX_PATH + 1> fileSystem{};
-    return ::GetVolumePathNameW(L".", root.data(), static_cast<DWORD>(root.size())) &&
+    return ::GetVolumePathNameW(name.c_str(), root.data(), static_cast<DWORD>(root.size())) &&
            ::GetVolumeInformationW(root.data(), nullptr, 0, nullptr, nullptr, nullptr, fileSystem.data(),
                                    static_cast<DWORD>(fileSystem.size())) &&
            std::wstring_view(fileSystem.data()) == L"exFAT";
@@ -326,7 +339,7 @@ DWORD OpenForOverwrite(const std::wstring &name, std::size_t size, FileHandle &f
 {
     WIN32_FILE_ATTRIBUTE_DATA found{};
     if (!::GetFileAttributesExW(name.c_str(), GetFileExInfoStandard, &found) ||
-        !OverwritesInPlace(found.dwFileAttributes, found.nFileSizeHigh, found.nFileSizeLow, size) || !OnExfat())
+        !OverwritesInPlace(found.dwFileAttributes, found.nFileSizeHigh, found.nFileSizeLow, size) || !OnExfat(name))
         return ERROR_SUCCESS;
     file.Reset(::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                              FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_WRITE_THROUGH, nullptr));
@@ -391,23 +404,82 @@ DWORD OverwriteInPlace(HANDLE file, const std::wstring &name, std::string_view c
 // names, once name is written, and puts their removal on the storage; one
 // that cannot be removed stays. Nothing is reported: name is written
 // whatever becomes of them.
-void RemoveLeftTemporaries(const std::string &name)
+void RemoveLeftTemporaries(const Folder &folder, const std::string &name, const std::wstring &wideFolder)
 {
     bool removed = false;
-    for (const std::string &entry : LeftTemporariesOf(name))
-        if (const std::optional<std::wstring> wide = Wide(entry))
+    for (const std::string &entry : LeftTemporariesOf(folder, name))
+        if (const std::optional<std::wstring> wide = InFolder(folder, entry))
             removed = ::DeleteFileW(wide->c_str()) || removed;
     if (removed)
-        (void)FlushVolumeFolders();
+        (void)FlushVolumeFolders(wideFolder);
+}
+
+// The attributes of name in folder; INVALID_FILE_ATTRIBUTES where there is
+// none.
+DWORD AttributesIn(const Folder &folder, const std::string &name)
+{
+    const std::optional<std::wstring> path = InFolder(folder, name);
+    return path ? ::GetFileAttributesW(path->c_str()) : INVALID_FILE_ATTRIBUTES;
 }
 
 } // namespace
 
-std::vector<std::string> LeftTemporariesOf(const std::string &name)
+Folder::Folder(const std::string &path) : path_(path)
+{
+    // Its full path, "." and ".." taken away, as the system makes it: made
+    // once, so that the files stay in this folder whatever the working
+    // folder becomes.
+    const std::optional<std::wstring> wide = Wide(path);
+    const DWORD size = wide ? ::GetFullPathNameW(wide->c_str(), 0, nullptr, nullptr) : 0;
+    std::wstring full(size, L'\0');
+    const DWORD length = size > 0 ? ::GetFullPathNameW(wide->c_str(), size, full.data(), nullptr) : 0;
+    if (length == 0 || length >= size) {
+        error_ = wide ? ::GetLastError() : ERROR_INVALID_NAME;
+        return;
+    }
+    full.resize(length);
+    // Without a closing "\" but at a drive's root ("E:\").
+    while (full.size() > 3 && full.back() == L'\\')
+        full.pop_back();
+    path_ = Utf8(full);
+    const DWORD attributes = ::GetFileAttributesW(full.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        error_ = ::GetLastError();
+    else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+        error_ = ERROR_DIRECTORY;
+}
+
+Folder::~Folder() = default;
+
+std::string Folder::Reason() const
+{
+    return IsOpen() ? "" : SystemErrorText(error_);
+}
+
+bool SubfolderExists(const Folder &folder, const std::string &name)
+{
+    const DWORD attributes = AttributesIn(folder, name);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool IsRemovableDriveRoot(const Folder &folder)
+{
+    const std::optional<std::wstring> path = InFolder(folder, "");
+    std::array<wchar_t, MAX_PATH + 1> root{};
+    return folder.IsOpen() && path &&
+           ::GetVolumePathNameW(path->c_str(), root.data(), static_cast<DWORD>(root.size())) &&
+           ::CompareStringOrdinal(root.data(), -1, path->c_str(), -1, TRUE) == CSTR_EQUAL &&
+           ::GetDriveTypeW(root.data()) == DRIVE_REMOVABLE;
+}
+
+std::vector<std::string> LeftTemporariesOf(const Folder &folder, const std::string &name)
 {
     std::vector<std::string> left;
+    const std::optional<std::wstring> pattern = InFolder(folder, "*");
+    if (!pattern)
+        return left;
     WIN32_FIND_DATAW found{};
-    const HANDLE search = ::FindFirstFileW(L"*", &found);
+    const HANDLE search = ::FindFirstFileW(pattern->c_str(), &found);
     if (search == INVALID_HANDLE_VALUE)
         return left;
     do {
@@ -420,20 +492,17 @@ std::vector<std::string> LeftTemporariesOf(const std::string &name)
     return left;
 }
 
-bool FileExists(const std::string &name)
+bool FileExists(const Folder &folder, const std::string &name)
 {
-    const std::optional<std::wstring> wideName = Wide(name);
-    if (!wideName)
-        return false;
     // Only whether the entry is there and is no folder: a file that cannot
     // be read still exists, and reading it then says so.
-    const DWORD attributes = ::GetFileAttributesW(wideName->c_str());
+    const DWORD attributes = AttributesIn(folder, name);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-bool ReadFileBytes(const std::string &name, const TakeBytes &take)
+bool ReadFileBytes(const Folder &folder, const std::string &name, const TakeBytes &take)
 {
-    const std::optional<std::wstring> wideName = Wide(name);
+    const std::optional<std::wstring> wideName = InFolder(folder, name);
     if (!wideName)
         return false;
     // Others may go on reading and writing it, as on any other system.
@@ -457,9 +526,12 @@ bool ReadFileBytes(const std::string &name, const TakeBytes &take)
     return !failed;
 }
 
-std::optional<ReplaceFailure> ReplaceFile(const std::string &name, std::string_view content)
+std::optional<ReplaceFailure> ReplaceFile(const Folder &folder, const std::string &name, std::string_view content)
 {
-    const std::optional<std::wstring> wideName = Wide(name);
+    if (!folder.IsOpen())
+        return Failure(folder.Error());
+    const std::optional<std::wstring> wideName = InFolder(folder, name);
+    const std::wstring wideFolder = InFolder(folder, "").value_or(L"");
     if (!wideName)
         return Failure(::GetLastError());
     // Checked before anything is created. Should a link or folder of that
@@ -505,15 +577,15 @@ std::optional<ReplaceFailure> ReplaceFile(const std::string &name, std::string_v
         // only be reported.
         if (const DWORD error = same.Close())
             return Failure(error, FileLeft::New);
-        if (const DWORD error = FlushVolumeFolders())
+        if (const DWORD error = FlushVolumeFolders(wideFolder))
             return Failure(error, FileLeft::New);
-        RemoveLeftTemporaries(name);
+        RemoveLeftTemporaries(folder, name, wideFolder);
         return std::nullopt;
     }
 
     TemporaryFile file;
     // The name it tried last: a hold is on that one.
-    if (const DWORD error = patience.Try(file.Name(), [&] { return file.Create(name); }))
+    if (const DWORD error = patience.Try(file.Name(), [&] { return file.Create(folder, name); }))
         return Failure(error);
     if (const DWORD error = WriteKept(file, content))
         return Failure(error);
@@ -522,9 +594,9 @@ std::optional<ReplaceFailure> ReplaceFile(const std::string &name, std::string_v
     // The new file is in place; from here a failure can only be reported.
     if (const DWORD error = FlushUnderItsName(file))
         return Failure(error, FileLeft::New);
-    if (const DWORD error = FlushVolumeFolders())
+    if (const DWORD error = FlushVolumeFolders(wideFolder))
         return Failure(error, FileLeft::New);
     // What an earlier write left when the card was pulled goes now.
-    RemoveLeftTemporaries(name);
+    RemoveLeftTemporaries(folder, name, wideFolder);
     return std::nullopt;
 }

@@ -53,16 +53,19 @@ written() {
         fail "${folder##*/}: Save Config.txt holds $(shown <"$folder/Save Config.txt"), not $(shown <"$scratch/saved")"
 }
 
-# A card folder of its own, handed to the user.
+# A card folder of its own, with the DCIM folder the camera makes, handed
+# to the user.
 new_card() {
-    mkdir "$work/$1"
+    mkdir -p "$work/$1/DCIM"
     as_user "$work/$1"
 }
 
 # ---- Cases ------------------------------------------------------------------
 
 # Each row: the options, the saved file the card holds before ("-" for
-# none), the line texts written over the defaults, and the line printed.
+# none), the line texts written over the defaults, and the line printed
+# after the card's folder. No folder is named: the card is the working
+# folder.
 # shellcheck disable=SC2016 # $picked is expanded by the case
 write_table='
 --video-size 720p@60           | -       | VideoSize=3          | 720p@60, Enable, Super Fine, 50Hz, Natural
@@ -96,19 +99,20 @@ case_options_write_the_composers_bytes() {
         saved=${saved//[[:space:]]/}
         [ "$saved" = - ] || put "Save Config.txt" "${saved/\$picked/$picked}"
         eval "args=(--write $options)"
+        case_name="options-write-the-composers-bytes: ${args[*]}"
         now before
         run "${args[@]}"
-        case_name="options-write-the-composers-bytes: ${args[*]}"
         status_is 0
         # shellcheck disable=SC2086 # the line texts
         written "$card" "$before" $lines
-        out_is ".: ${printed# }"
+        out_is "$card: ${printed# }"
         err_is ""
     done <<<"$write_table"
 }
 
 # Several folders, named relative to where the program started and
-# absolutely: each written with its own saved choices, one line each.
+# absolutely: each written with its own saved choices, one line each,
+# which names it by its absolute path.
 case_several_folders() {
     local before
     card=$work
@@ -120,7 +124,7 @@ case_several_folders() {
     status_is 0
     written "$work/one" "$before" Flicker=1
     written "$work/two" "$before" VideoSize=3 Color=2 TimeStamp=3 VideoQuality=1 Flicker=1
-    out_is "one: 1296p@30, Enable, Super Fine, 60Hz, Natural
+    out_is "$work/one: 1296p@30, Enable, Super Fine, 60Hz, Natural
 $work/two: 720p@60, Disable, Fine, 60Hz, Pale"
 }
 
@@ -141,9 +145,9 @@ case_read_only_file_fails_its_card_only() {
     written "$work/three" "$before" Color=2
     card=$work/two
     bytes_are usercfg.txt "old"
-    out_is "one: 1296p@30, Enable, Super Fine, 50Hz, Pale
-three: 1296p@30, Enable, Super Fine, 50Hz, Pale"
-    err_is "two: Cannot write usercfg.txt: Permission denied.
+    out_is "$work/one: 1296p@30, Enable, Super Fine, 50Hz, Pale
+$work/three: 1296p@30, Enable, Super Fine, 50Hz, Pale"
+    err_is "$work/two: Cannot write usercfg.txt: Permission denied.
 usercfg.txt was left as it was: the camera keeps its old settings. Save Config.txt was written.
 The file is read-only: in the file manager, give yourself Read and Write under Properties > Permissions, or run \
 chmod u+w on it, then run the command again."
@@ -176,12 +180,12 @@ case_full_card_fails_its_card_only() {
     card=$work/full
     bytes_are usercfg.txt "old config"
     bytes_are "Save Config.txt" "$picked"
-    err_is "full: Cannot write usercfg.txt: No space left on device.
+    err_is "$work/full: Cannot write usercfg.txt: No space left on device.
 Cannot write Save Config.txt: No space left on device.
 Neither file was changed: the camera keeps its old settings.
 The card is full: delete a video or other files on it, then run the command again."
-    out_is "one: 1296p@30, Enable, Super Fine, 50Hz, Natural
-three: 1296p@30, Enable, Super Fine, 50Hz, Natural"
+    out_is "$work/one: 1296p@30, Enable, Super Fine, 50Hz, Natural
+$work/three: 1296p@30, Enable, Super Fine, 50Hz, Natural"
 }
 
 unmount_full() { umount "$work/full" 2>/dev/null || true; }
@@ -199,14 +203,17 @@ in_own_mounts() {
     exit "$status"
 }
 
-# A folder that does not exist is named; the others are written.
+# A folder that does not exist, or a file, is named; the others are
+# written.
 case_missing_folder() {
     card=$work
     new_card one
-    run --write nowhere one
+    put notes.txt "not a folder"
+    run --write nowhere one notes.txt
     status_is 1
     [ -s "$work/one/usercfg.txt" ] || fail "one was not written"
-    err_is "nowhere: Cannot open folder nowhere: No such file or directory."
+    err_is "$work/nowhere: Cannot open folder nowhere: No such file or directory.
+$work/notes.txt: Cannot open folder notes.txt: Not a directory."
 }
 
 # Folders as a shell hands them over: a file named as a folder fails its
@@ -226,10 +233,10 @@ case_awkward_folder_names() {
     written "$work/one" "$before" Color=1
     written "$work/--flicker" "$before" Color=1
     written "$work/$latin1" "$before" Color=1
-    err_is "afile: Cannot open folder afile: Not a directory."
-    out_is "one: 1296p@30, Enable, Super Fine, 50Hz, Vivid
---flicker: 1296p@30, Enable, Super Fine, 50Hz, Vivid
-$latin1: 1296p@30, Enable, Super Fine, 50Hz, Vivid"
+    err_is "$work/afile: Cannot open folder afile: Not a directory."
+    out_is "$work/one: 1296p@30, Enable, Super Fine, 50Hz, Vivid
+$work/--flicker: 1296p@30, Enable, Super Fine, 50Hz, Vivid
+$work/$latin1: 1296p@30, Enable, Super Fine, 50Hz, Vivid"
     [ "$(cat "$work/afile")" = "a file" ] || fail "the file named as a folder changed"
 }
 
@@ -245,13 +252,13 @@ case_show() {
     touch "$work/mark"
     run --show saved none
     status_is 0
-    out_is "saved: 720p@60, Disable, Fine, 60Hz, Pale
-none: 1296p@30, Enable, Super Fine, 50Hz, Natural"
+    out_is "$work/saved: 720p@60, Disable, Fine, 60Hz, Pale
+$work/none: 1296p@30, Enable, Super Fine, 50Hz, Natural"
     err_is ""
     run --show short
     status_is 1
-    out_is "short: 720p@30, Disable, Super Fine, 50Hz, Natural"
-    err_is "short: List index out of bounds (3)"
+    out_is "$work/short: 720p@30, Disable, Super Fine, 50Hz, Natural"
+    err_is "$work/short: List index out of bounds (3)"
     nothing_written_but
 }
 
@@ -266,7 +273,7 @@ case_damaged_saved_file_is_named() {
     run --write
     status_is 0
     written "$card" "$before" VideoSize=2 TimeStamp=3
-    err_is ".: List index out of bounds (3)"
+    err_is "$card: List index out of bounds (3)"
 }
 
 # A write a pulled card cut short, its new "Save Config.txt" whole under its
@@ -281,7 +288,35 @@ case_interrupted_write_is_completed_first() {
     run --write --color Vivid
     status_is 0
     written "$card" "$before" VideoSize=3 Color=1 TimeStamp=3 VideoQuality=1 Flicker=1
-    entries_are usercfg.txt "Save Config.txt"
+    entries_are usercfg.txt "Save Config.txt" DCIM
+}
+
+# Without a folder, --write writes the working folder only where it is the
+# card: in a folder that only our own two files make look like one (a
+# download folder they were once written into), status 2, the folder named,
+# nothing written; --show still shows it, and named as "." it is written.
+case_write_without_folder_needs_a_card() {
+    local before
+    card=$work/downloads
+    mkdir "$card"
+    as_user "$card"
+    put usercfg.txt "old"
+    put "Save Config.txt" "$picked"
+    touch "$work/mark"
+    run --write --color Vivid
+    status_is 2
+    err_is "vantrel-setup: the working folder $card does not look like the camera's card (no DCIM folder, not a removable drive); name the card's folder, or \".\" to write here anyway
+Try 'vantrel-setup --help' for more information."
+    out_is ""
+    nothing_written_but
+    run --show
+    status_is 0
+    out_is "$card: 720p@60, Disable, Fine, 60Hz, Pale"
+    now before
+    run --write --color Vivid .
+    status_is 0
+    written "$card" "$before" VideoSize=3 Color=1 TimeStamp=3 VideoQuality=1 Flicker=1
+    out_is "$card: 720p@60, Disable, Fine, 60Hz, Vivid"
 }
 
 # Usage errors: status 2, the option or value named with those accepted,
@@ -294,8 +329,8 @@ case_usage_errors() {
     while IFS='|' read -r args message; do
         [ -n "$args" ] || continue
         eval "args=($args)"
-        run "${args[@]}"
         case_name="usage-errors: ${args[*]}"
+        run "${args[@]}"
         status_is 2
         err_is "vantrel-setup: ${message# }
 Try 'vantrel-setup --help' for more information."

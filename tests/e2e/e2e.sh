@@ -17,10 +17,70 @@ source "$(dirname "${BASH_SOURCE[0]}")/../lib/lib.sh"
 # ---- Helpers ----------------------------------------------------------------
 
 start() {
-    # No session bus: D-Bus would start one for the program (dbus-launch
-    # --autolaunch), which outlives the case.
-    start_program "$card" env DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-session-bus" \
+    # No session bus unless the case started one: D-Bus would start one for
+    # the program (dbus-launch --autolaunch), which outlives the case.
+    start_program "$card" env DBUS_SESSION_BUS_ADDRESS="${session_bus:-unix:path=$work/no-session-bus}" \
         XDG_RUNTIME_DIR="$work/runtime" "${run_as[@]}" "$program"
+}
+
+# A private session bus, run as the program's user, with no service but
+# what the case starts (no activation: nothing is started on demand).
+session_bus=
+bus_up() { [ -S "$work/runtime/bus" ]; }
+start_session_bus() {
+    need dbus-daemon
+    cat >"$work/bus.conf" <<EOF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path=$work/runtime/bus</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+EOF
+    "${run_as[@]}" dbus-daemon --config-file="$work/bus.conf" --nofork --nopidfile 2>>"$work/stderr" &
+    pids+=($!)
+    wait_until 10 bus_up || fail "the session bus did not start"
+    session_bus=unix:path=$work/runtime/bus
+}
+
+# start_notifications MODE: the test's notification service on that bus
+# (tests/e2e/notifications.py: answer, refuse or slow), recording each
+# notification as a line of $notices.
+notices=
+notices_ready() { [ -e "$notices.ready" ]; }
+start_notifications() {
+    notices=$work/runtime/notices
+    "${run_as[@]}" env DBUS_SESSION_BUS_ADDRESS="$session_bus" \
+        /usr/bin/python3 -I "$(dirname "${BASH_SOURCE[0]}")/notifications.py" "$1" "$notices" "$main_title" \
+        2>>"$work/stderr" &
+    pids+=($!)
+    wait_until 20 notices_ready || fail "the notification service did not start"
+}
+noticed() { [ -s "$notices" ]; }
+notice_count() { if [ -e "$notices" ]; then wc -l <"$notices"; else echo 0; fi; }
+
+# Milliseconds since the epoch, without starting a process.
+now_ms() { printf -v "$1" '%s' "$((${EPOCHREALTIME//[!0-9]/} / 1000))"; }
+
+# Enter in the window, then the program's end within 2 s and with status 0
+# whatever the service does: the program waits for it only briefly.
+enter_ends_at_once() {
+    local pressed done
+    start
+    main_window
+    key "$win" Return
+    now_ms pressed
+    wait_until 10 app_ended || fail "the program did not end"
+    now_ms done
+    ended
+    [ $((done - pressed)) -le 2000 ] || fail "the program ended $((done - pressed)) ms after Enter"
+    bytes_are "Save Config.txt" "$defaults"
 }
 
 
@@ -160,6 +220,54 @@ case_read_only_usercfg_is_kept() {
     bytes_are "Save Config.txt" "$defaults"
     click "$main" Button2
     ended
+}
+
+# ---- The notice that both files are written ---------------------------------
+# The program tells where it wrote through the desktop's notification
+# service, once its window has closed.
+
+case_notice_names_the_folder() {
+    start_session_bus
+    start_notifications answer
+    start
+    main_window
+    key "$win" Return
+    ended
+    bytes_are "Save Config.txt" "$defaults"
+    wait_until 5 noticed || fail "no notification"
+    local expected
+    expected=$(printf 'Vantrel Setup\tVantrel Setup\tusercfg.txt and Save Config.txt are in %s.\tgone' "$card")
+    [ "$(cat "$notices")" = "$expected" ] || fail "notifications received: $(cat "$notices")"
+}
+
+# Whatever the service does, or with none, the program ends as before.
+case_notice_refused() {
+    start_session_bus
+    start_notifications refuse
+    enter_ends_at_once
+    [ "$(notice_count)" -eq 1 ] || fail "$(notice_count) notifications asked for"
+}
+case_notice_slow() {
+    start_session_bus
+    start_notifications slow
+    enter_ends_at_once
+    [ "$(notice_count)" -eq 1 ] || fail "$(notice_count) notifications asked for"
+}
+case_notice_without_service() {
+    start_session_bus
+    enter_ends_at_once
+}
+
+# Exit, and a write that fails, tell nothing.
+case_notice_only_when_written() {
+    start_session_bus
+    start_notifications answer
+    chmod 555 "$card"
+    enter_shows_error_box
+    click "$main" Button2
+    ended
+    entries_are
+    [ "$(notice_count)" -eq 0 ] || fail "notified: $(cat "$notices")"
 }
 
 # Whether window $1's outer frame, as the window manager tells its edges, is

@@ -47,8 +47,8 @@ choose_and_write() {
 
 # ---- Cases ------------------------------------------------------------------
 
-# Each kind of card-like volume, beside a volume that is not one: the dialog
-# opens on the card.
+# A card-like volume, beside a volume that is not one: the dialog opens on
+# the card.
 case_one_card_dcim() {
     volume USBSTICK
     volume CARD/DCIM
@@ -56,22 +56,44 @@ case_one_card_dcim() {
     choose_and_write
     written_in "$media/CARD"
 }
-case_one_card_saved_file() {
-    volume USBSTICK
+
+# A folder that does not look like a card (our own saved file alone makes
+# none, so the dialog opens on the media folder): the page's question. Its
+# default answer, "Choose another folder", opens the dialog again and starts
+# nothing; "Use this folder anyway" (Alt+U) starts the program there.
+not_a_card='^This does not look like the camera'"'"'s card'
+question_key() {
+    find_window "$not_a_card"
+    key "$win" "$1"
+    wait_until 5 no_window "$not_a_card" || fail "the question stayed open after $1"
+}
+case_not_a_card_is_questioned() {
     volume "MY CARD"
     printf 'VideoSize=0\r\nColor=0\r\nTimeStamp=1\r\nVideoQuality=0\r\nFlicker=0\r\n' >"$media/MY CARD/Save Config.txt"
     as_user "$media/MY CARD/Save Config.txt"
     start
-    choose_and_write
-    written_in "$media/MY CARD"
+    dialog_key Return
+    question_key Return
+    no_window 'Vantrel Setup Ver1\.0$' || fail "the program was started"
+    dialog_key Return
+    question_key alt+u
+    main_window
+    key "$win" Return
+    ended
+    written_in "$media"
 }
 
-# Two cards: the user picks, from the media folder itself.
+# Two cards: the user picks, from the media folder itself. Chosen as it
+# is, the media folder is no card: asked, and taken anyway, it is written.
 case_two_cards() {
     volume A/DCIM
     volume B/DCIM
     start
-    choose_and_write
+    dialog_key Return
+    question_key alt+u
+    main_window
+    key "$win" Return
+    ended
     written_in "$media"
 }
 

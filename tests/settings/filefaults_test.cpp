@@ -8,16 +8,68 @@
 #include "filestore.h"
 #include "workingfolder.h"
 
+// fiu_fail and fiu_failinfo, for the stand-ins below.
+#define FIU_ENABLE 1
 #include <fiu-control.h>
 #include <fiu.h>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdarg>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include <dlfcn.h>
+#include <fcntl.h>
+
+// libfiu wraps open, rename and unlink, but not the calls within a folder
+// that the file layer makes (openat, renameat, unlinkat): these stand in
+// for them in this program, failing at the same control points, and
+// otherwise call the system's own.
+namespace {
+
+template <typename Function> Function *Next(const char *name)
+{
+    return reinterpret_cast<Function *>(::dlsym(RTLD_NEXT, name)); // NOLINT: dlsym's API
+}
+
+// Whether point is to fail now; errno is then the error the case gave.
+bool Failing(const char *point)
+{
+    if (fiu_fail(point) == 0)
+        return false;
+    errno = static_cast<int>(reinterpret_cast<std::intptr_t>(fiu_failinfo())); // NOLINT: libfiu's API
+    return true;
+}
+
+} // namespace
+
+extern "C" int openat(int folder, const char *name, int flags, ...)
+{
+    static auto *const real = Next<int(int, const char *, int, ...)>("openat");
+    mode_t mode = 0;
+    if ((flags & O_CREAT) != 0) {
+        va_list rest;
+        va_start(rest, flags);
+        mode = va_arg(rest, mode_t);
+        va_end(rest);
+    }
+    return Failing("posix/io/oc/open") ? -1 : real(folder, name, flags, mode);
+}
+
+extern "C" int renameat(int fromFolder, const char *from, int toFolder, const char *to) noexcept
+{
+    static auto *const real = Next<int(int, const char *, int, const char *)>("renameat");
+    return Failing("posix/io/dir/rename") ? -1 : real(fromFolder, from, toFolder, to);
+}
+
+extern "C" int unlinkat(int folder, const char *name, int flags) noexcept
+{
+    static auto *const real = Next<int(int, const char *, int)>("unlinkat");
+    return Failing("posix/io/dir/unlink") ? -1 : real(folder, name, flags);
+}
 
 namespace {
 
@@ -99,7 +151,7 @@ TEST_P(FailingStep, KeepsTheOldFilesAndReportsEachFile)
     const FaultCase &c = GetParam();
     {
         const Fault fault(c.point, c.error, c.failOnCall);
-        const auto failure = WriteWholeFile("usercfg.txt", "new");
+        const auto failure = WriteWholeFile(Here(), "usercfg.txt", "new");
         ASSERT_TRUE(failure.has_value()) << "the failure went unreported";
         EXPECT_EQ(failure->Message(), std::string("Cannot write usercfg.txt: ") + c.reason);
     }
@@ -109,19 +161,19 @@ TEST_P(FailingStep, KeepsTheOldFilesAndReportsEachFile)
         // A full card is told to make room; an input/output error has no
         // advice that would always be right.
         const Fault fault(c.point, c.error, c.failOnCall);
-        EXPECT_EQ(FailureOfWritingBoth(), std::string("Cannot write usercfg.txt: ") + c.reason +
-                                              ".\nCannot write Save Config.txt: " + c.reason +
-                                              ".\nNeither file was changed: the camera keeps its old settings." +
-                                              (c.error == ENOSPC ? "\nThe card is full: delete a video or other files "
-                                                                   "on it, then press Create configuration file again."
-                                                                 : ""));
+        EXPECT_EQ(FailureOfWritingBoth(Here()),
+                  std::string("Cannot write usercfg.txt: ") + c.reason + ".\nCannot write Save Config.txt: " +
+                      c.reason + ".\nNeither file was changed: the camera keeps its old settings." +
+                      (c.error == ENOSPC ? "\nThe card is full: delete a video or other files on it, then press Create "
+                                           "configuration file again."
+                                         : ""));
     }
     EXPECT_EQ(ReadAll("usercfg.txt"), oldConfiguration);
     EXPECT_EQ(ReadAll("Save Config.txt"), oldSelections);
     EXPECT_EQ(Entries(), (std::vector<std::string>{"Save Config.txt", "usercfg.txt"}));
 
     // Once the cause is gone, the same call writes both.
-    WriteConfigurationFiles(DefaultSelection, {2016, 6, 5, 9, 7, 3});
+    WriteConfigurationFiles(Here(), DefaultSelection, {2016, 6, 5, 9, 7, 3});
     EXPECT_EQ(ReadAll("Save Config.txt"), "VideoSize=0\r\nColor=0\r\nTimeStamp=1\r\nVideoQuality=0\r\nFlicker=0");
     EXPECT_EQ(ReadAll("usercfg.txt").size(), 203U);
 }
@@ -151,7 +203,7 @@ TEST_P(AfterRename, AFailureIsReportedWithTheNewFileInPlace)
     WriteRaw("usercfg.txt", oldConfiguration);
     {
         const Fault fault(c.point, c.error, c.failOnCall);
-        const auto failure = WriteWholeFile("usercfg.txt", "new");
+        const auto failure = WriteWholeFile(Here(), "usercfg.txt", "new");
         EXPECT_EQ(failure ? failure->reason : "", c.reason);
         EXPECT_EQ(failure ? failure->left : FileLeft::New, FileLeft::New);
     }
@@ -163,10 +215,10 @@ TEST_P(AfterRename, AFailureIsReportedWithTheNewFileInPlace)
 TEST_F(DurableWrite, AFailureAfterTheRenameIsToldAsAFileWrittenButUnsure)
 {
     const Fault fault("posix/io/oc/close", EIO);
-    EXPECT_EQ(FailureOfWritingBoth(), "Cannot write usercfg.txt: Input/output error.\n"
-                                      "Cannot write Save Config.txt: Input/output error.\n"
-                                      "usercfg.txt was written, but may not be on the card in full. "
-                                      "Save Config.txt was written, but may not be on the card in full.");
+    EXPECT_EQ(FailureOfWritingBoth(Here()), "Cannot write usercfg.txt: Input/output error.\n"
+                                            "Cannot write Save Config.txt: Input/output error.\n"
+                                            "usercfg.txt was written, but may not be on the card in full. "
+                                            "Save Config.txt was written, but may not be on the card in full.");
 }
 
 // The fsync calls of a write over an old file: the new file, the folder,
@@ -206,7 +258,7 @@ TEST_P(InPlaceStep, FailsWithTheOldBytesBackOrNamesThemLost)
     WriteRaw("Save Config.txt", oldSelections);
     {
         const Fault fault(c.point, c.error, c.failOnCall);
-        const auto failure = WriteWholeFile("Save Config.txt", newSelections);
+        const auto failure = WriteWholeFile(Here(), "Save Config.txt", newSelections);
         EXPECT_EQ(failure ? failure->reason : "", c.reason);
     }
     EXPECT_EQ(ReadAll("Save Config.txt"), oldSelections); // nothing new reached the file, or it was undone
@@ -233,7 +285,7 @@ TEST_F(DurableWrite, ShortWritesStillGiveTheExactBytes)
         content += static_cast<char>(i * 7);
     {
         const Fault fault("posix/io/rw/write/reduce", 0);
-        EXPECT_EQ(WriteWholeFile("usercfg.txt", content), std::nullopt);
+        EXPECT_EQ(WriteWholeFile(Here(), "usercfg.txt", content), std::nullopt);
     }
     EXPECT_EQ(ReadAll("usercfg.txt"), content);
     EXPECT_EQ(Entries(), std::vector<std::string>{"usercfg.txt"});

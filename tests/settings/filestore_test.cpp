@@ -23,30 +23,30 @@ using WriteWholeFileTest = InTemporaryFolder;
 TEST_F(WriteWholeFileTest, CreatesTheFileWithExactlyTheBytes)
 {
     const std::string bytes = "a\r\nb\0c"s;
-    EXPECT_EQ(WriteWholeFile("usercfg.txt", bytes), std::nullopt);
+    EXPECT_EQ(WriteWholeFile(Here(), "usercfg.txt", bytes), std::nullopt);
     EXPECT_EQ(ReadAll("usercfg.txt"), bytes);
-    EXPECT_EQ(WriteWholeFile("empty.txt", ""), std::nullopt);
+    EXPECT_EQ(WriteWholeFile(Here(), "empty.txt", ""), std::nullopt);
     EXPECT_EQ(ReadAll("empty.txt"), "");
 }
 
 TEST_F(WriteWholeFileTest, ReplacesALongerFileEntirely)
 {
     WriteRaw("usercfg.txt", std::string(1000, 'x'));
-    EXPECT_EQ(WriteWholeFile("usercfg.txt", "new"), std::nullopt);
+    EXPECT_EQ(WriteWholeFile(Here(), "usercfg.txt", "new"), std::nullopt);
     EXPECT_EQ(ReadAll("usercfg.txt"), "new");
     EXPECT_EQ(Entries(), std::vector<std::string>{"usercfg.txt"}); // no temporary file left behind
 }
 
 TEST_F(WriteWholeFileTest, WriteSavedSelectionsUsesItsName)
 {
-    EXPECT_EQ(WriteSavedSelections(DefaultSelection), std::nullopt);
+    EXPECT_EQ(WriteSavedSelections(Here(), DefaultSelection), std::nullopt);
     EXPECT_EQ(ReadAll("Save Config.txt"), "VideoSize=0\r\nColor=0\r\nTimeStamp=1\r\nVideoQuality=0\r\nFlicker=0");
 }
 
 TEST_F(WriteWholeFileTest, FolderOfThatNameIsNotReplaced)
 {
     ASSERT_TRUE(std::filesystem::create_directories("usercfg.txt/inside"));
-    const auto failure = WriteWholeFile("usercfg.txt", "new");
+    const auto failure = WriteWholeFile(Here(), "usercfg.txt", "new");
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(failure->Message(), "Cannot write usercfg.txt: " + FolderReason());
     EXPECT_TRUE(std::filesystem::is_directory("usercfg.txt/inside"));
@@ -55,7 +55,7 @@ TEST_F(WriteWholeFileTest, FolderOfThatNameIsNotReplaced)
 
 TEST_F(WriteWholeFileTest, ConfigurationFilesAreBothWritten)
 {
-    WriteConfigurationFiles(DefaultSelection, {2016, 6, 5, 9, 7, 3});
+    WriteConfigurationFiles(Here(), DefaultSelection, {2016, 6, 5, 9, 7, 3});
     EXPECT_EQ(ReadAll("usercfg.txt").size(), 203U);
     EXPECT_TRUE(ReadAll("usercfg.txt").ends_with("DateTime=2016/06/05-09:07:03\r\ndelete=1"));
     EXPECT_EQ(ReadAll("Save Config.txt").size(), 60U);
@@ -111,7 +111,7 @@ TEST_P(FailureBox, SaysWhatBecameOfEachFileAndWhatToDo)
     WriteRaw("usercfg.txt", "old settings");
     WriteRaw("Save Config.txt", "old choices");
     GetParam().make();
-    EXPECT_EQ(FailureOfWritingBoth(), GetParam().box);
+    EXPECT_EQ(FailureOfWritingBoth(Here()), GetParam().box);
     struct File
     {
         const char *name;
@@ -199,7 +199,7 @@ TEST_F(WriteWholeFileTest, TemporaryFilesLeftByAnEarlierWriteGoWhenTheirFileIsWr
     // usercfg.txt is not written (a folder has its name): its own stays.
     ASSERT_TRUE(std::filesystem::create_directory("usercfg.txt"));
 
-    EXPECT_TRUE(FailureOfWritingBoth().starts_with("Cannot write usercfg.txt: " + FolderReason() + ".\n"));
+    EXPECT_TRUE(FailureOfWritingBoth(Here()).starts_with("Cannot write usercfg.txt: " + FolderReason() + ".\n"));
     std::vector<std::string> expected = others;
     expected.insert(expected.end(), {".Save Config.txt.Folder", "Save Config.txt", "usercfg.txt"});
     std::ranges::sort(expected);
@@ -222,7 +222,7 @@ TEST_F(WriteWholeFileTest, TheNewFileIsReadBackBeforeItReplacesTheOldOne)
             readBack.push_back(bytes);
             EXPECT_EQ(ReadAll("usercfg.txt"), "old");
         });
-        EXPECT_EQ(WriteWholeFile("usercfg.txt", content), std::nullopt);
+        EXPECT_EQ(WriteWholeFile(Here(), "usercfg.txt", content), std::nullopt);
     }
     EXPECT_EQ(readBack, std::vector<std::string>{content});
     EXPECT_EQ(ReadAll("usercfg.txt"), content);
@@ -248,8 +248,9 @@ TEST_P(ReadBackDiffers, KeepsTheOldFilesAndSaysTheCardDidNotKeepThem)
     WriteRaw("Save Config.txt", "old choices");
     {
         const ReadBackFilter filter(GetParam().change);
-        EXPECT_EQ(FailureOfWritingBoth(), "Cannot write usercfg.txt: " + notKept + ".\nCannot write Save Config.txt: " +
-                                              notKept + ".\n" + neitherChanged + "\n" + stopUsingTheCard);
+        EXPECT_EQ(FailureOfWritingBoth(Here()), "Cannot write usercfg.txt: " + notKept +
+                                                    ".\nCannot write Save Config.txt: " + notKept + ".\n" +
+                                                    neitherChanged + "\n" + stopUsingTheCard);
     }
     EXPECT_EQ(ReadAll("usercfg.txt"), "old settings");
     EXPECT_EQ(ReadAll("Save Config.txt"), "old choices");
@@ -301,7 +302,7 @@ TEST_F(InPlace, AFileOfTheNewSizeIsOverwrittenWhereItIs)
             EXPECT_EQ(ReadAll("usercfg.txt"), newConfig);
             EXPECT_EQ(Entries(), (std::vector<std::string>{".usercfg.txt.a1B2c3", "usercfg.txt"}));
         });
-        EXPECT_EQ(WriteWholeFile("usercfg.txt", newConfig), std::nullopt);
+        EXPECT_EQ(WriteWholeFile(Here(), "usercfg.txt", newConfig), std::nullopt);
     }
     EXPECT_EQ(readBack, std::vector<std::string>{newConfig});
     EXPECT_EQ(ReadAll("usercfg.txt"), newConfig);
@@ -319,10 +320,10 @@ TEST_F(InPlace, OtherSizesAndNewFilesAreReplacedAsUsual)
             WriteRaw("usercfg.txt", old);
         {
             const ReadBackFilter filter([&](std::string & /*bytes*/) {
-                EXPECT_EQ(FileExists("usercfg.txt"), !old.empty());
+                EXPECT_EQ(FileExists(Here(), "usercfg.txt"), !old.empty());
                 EXPECT_EQ(ReadAll("usercfg.txt"), old);
             });
-            EXPECT_EQ(WriteWholeFile("usercfg.txt", newConfig), std::nullopt);
+            EXPECT_EQ(WriteWholeFile(Here(), "usercfg.txt", newConfig), std::nullopt);
         }
         EXPECT_EQ(ReadAll("usercfg.txt"), newConfig);
         EXPECT_EQ(Entries(), std::vector<std::string>{"usercfg.txt"});
@@ -334,7 +335,7 @@ TEST_F(InPlace, WhoeverRunsReadOnlyFileOfTheNewSizeIsLeftAsItWas)
 {
     WriteRaw("usercfg.txt", oldConfig);
     ASSERT_TRUE(MakeReadOnly("usercfg.txt"));
-    const auto failure = WriteWholeFile("usercfg.txt", newConfig);
+    const auto failure = WriteWholeFile(Here(), "usercfg.txt", newConfig);
     EXPECT_EQ(failure ? failure->reason : "", AccessDeniedReason());
     EXPECT_EQ(ReadAll("usercfg.txt"), oldConfig);
 }
@@ -352,7 +353,7 @@ TEST_F(InPlace, NewBytesNotKeptAreUndone)
             if (bytes == newConfig)
                 bytes[10] ^= 1;
         });
-        const auto failure = WriteWholeFile("usercfg.txt", newConfig);
+        const auto failure = WriteWholeFile(Here(), "usercfg.txt", newConfig);
         EXPECT_EQ(failure ? failure->reason : "", NotKeptReason);
     }
     EXPECT_EQ(readBack, (std::vector<std::string>{newConfig, oldConfig}));
@@ -371,7 +372,7 @@ TEST_F(InPlace, NeitherNewNorOldBytesKeptIsNamed)
             bytes.assign(bytes.size(), '\0');
         });
         // Neither file is as it was: both are named as damaged.
-        EXPECT_EQ(FailureOfWritingBoth(),
+        EXPECT_EQ(FailureOfWritingBoth(Here()),
                   "Cannot write usercfg.txt: the card kept neither what was written nor the old content (it may be "
                   "failing or counterfeit).\nCannot write Save Config.txt: the card kept neither what was written "
                   "nor the old content (it may be failing or counterfeit).\nusercfg.txt may be damaged on the card. "
@@ -389,12 +390,12 @@ TEST_F(WriteWholeFileTest, NamesAreUtf8)
 {
     const std::string name = "Gr\xC3\xB6\xC3\x9F"
                              "e \xE2\x82\xAC \xE6\x97\xA5.txt"; // "Größe € 日.txt"
-    EXPECT_EQ(WriteWholeFile(name, "bytes"), std::nullopt);
+    EXPECT_EQ(WriteWholeFile(Here(), name, "bytes"), std::nullopt);
     EXPECT_EQ(Entries(), std::vector<std::string>{name});
-    EXPECT_TRUE(FileExists(name));
-    EXPECT_EQ(StringList::LoadFromFile(name).Get(0), "bytes");
-    EXPECT_EQ(WriteWholeFile(name, "new"), std::nullopt);
-    EXPECT_EQ(StringList::LoadFromFile(name).Get(0), "new");
+    EXPECT_TRUE(FileExists(Here(), name));
+    EXPECT_EQ(StringList::LoadFromFile(Here(), name).Get(0), "bytes");
+    EXPECT_EQ(WriteWholeFile(Here(), name, "new"), std::nullopt);
+    EXPECT_EQ(StringList::LoadFromFile(Here(), name).Get(0), "new");
     EXPECT_EQ(Entries(), std::vector<std::string>{name});
 }
 
@@ -430,7 +431,7 @@ TEST_P(InterruptedWrite, IsCompletedOnlyFromAWholeFileOfItsKind)
     if (c.realFilePresent)
         WriteRaw(realName.c_str(), "the file the last write left");
 
-    CompleteInterruptedWrites();
+    CompleteInterruptedWrites(Here());
 
     if (c.takenInPlace) {
         EXPECT_EQ(ReadAll(realName.c_str()), c.temporaryBytes);

@@ -27,7 +27,7 @@ TEST_P(LoadingSavedSelections, SelectByLineIndexFromDefaults)
     Selection selection = DefaultSelection;
     std::string error;
     try {
-        const std::optional<StringList> lines = ReadSavedSelectionsFile();
+        const std::optional<StringList> lines = ReadSavedSelectionsFile(Here());
         ASSERT_TRUE(lines.has_value());
         ApplySavedSelections(
             *lines, [&](const SettingGroup &group, const std::string &line) { SelectByLine(selection, group, line); });
@@ -43,15 +43,15 @@ INSTANTIATE_TEST_SUITE_P(Files, LoadingSavedSelections, testing::ValuesIn(SavedF
 
 TEST_F(SavedSelectionsFile, AbsentOrFolderIsNoFile)
 {
-    EXPECT_FALSE(ReadSavedSelectionsFile().has_value());
+    EXPECT_FALSE(ReadSavedSelectionsFile(Here()).has_value());
     ASSERT_TRUE(std::filesystem::create_directory("Save Config.txt"));
-    EXPECT_FALSE(ReadSavedSelectionsFile().has_value());
+    EXPECT_FALSE(ReadSavedSelectionsFile(Here()).has_value());
 }
 
 TEST_F(SavedSelectionsFile, ReadsTheLines)
 {
     std::ofstream("Save Config.txt", std::ios::binary) << "VideoSize=3\r\nColor=2";
-    const auto lines = ReadSavedSelectionsFile();
+    const auto lines = ReadSavedSelectionsFile(Here());
     ASSERT_TRUE(lines.has_value());
     ASSERT_EQ(lines->Count(), 2U);
     EXPECT_EQ(lines->Get(1), "Color=2");
@@ -65,7 +65,7 @@ TEST_F(SavedSelectionsFile, UnprivilegedUnreadableFileRaisesTheOpenError)
     const auto unreadable = MakeUnreadable("Save Config.txt");
     ASSERT_TRUE(unreadable) << "the file is still readable: run as an unprivileged user";
     try {
-        (void)ReadSavedSelectionsFile();
+        (void)ReadSavedSelectionsFile(Here());
         FAIL() << "an unreadable file was read";
     } catch (const EFOpenError &e) {
         EXPECT_EQ(e.Message(), "Cannot open file Save Config.txt");

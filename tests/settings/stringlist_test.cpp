@@ -182,8 +182,8 @@ using LoadFromFile = InTemporaryFolder;
 TEST_F(LoadFromFile, ReadsBytesWithoutTranslation)
 {
     std::ofstream("Save Config.txt", std::ios::binary) << "VideoSize=3\r\nColor=2\rTimeStamp=3\n";
-    ASSERT_TRUE(FileExists("Save Config.txt"));
-    EXPECT_EQ(Lines(StringList::LoadFromFile("Save Config.txt")),
+    ASSERT_TRUE(FileExists(Here(), "Save Config.txt"));
+    EXPECT_EQ(Lines(StringList::LoadFromFile(Here(), "Save Config.txt")),
               (std::vector<std::string>{"VideoSize=3", "Color=2", "TimeStamp=3"}));
 }
 
@@ -194,7 +194,7 @@ TEST_F(LoadFromFile, ReadsChunksUntilToldToStop)
     WriteRaw("Save Config.txt", bytes);
     std::string read;
     std::size_t chunks = 0;
-    ASSERT_TRUE(ReadFileBytes("Save Config.txt", [&](std::string_view chunk) {
+    ASSERT_TRUE(ReadFileBytes(Here(), "Save Config.txt", [&](std::string_view chunk) {
         EXPECT_LE(chunk.size(), ReadChunkBytes);
         read += chunk;
         return ++chunks < 2;
@@ -204,7 +204,7 @@ TEST_F(LoadFromFile, ReadsChunksUntilToldToStop)
     EXPECT_LT(read.size(), bytes.size());
 
     read.clear();
-    ASSERT_TRUE(ReadFileBytes("Save Config.txt", [&](std::string_view chunk) {
+    ASSERT_TRUE(ReadFileBytes(Here(), "Save Config.txt", [&](std::string_view chunk) {
         read += chunk;
         return true;
     }));
@@ -214,10 +214,10 @@ TEST_F(LoadFromFile, ReadsChunksUntilToldToStop)
 TEST_F(LoadFromFile, FolderOrMissingFileIsNoFileAndCannotBeOpened)
 {
     ASSERT_TRUE(std::filesystem::create_directory("Save Config.txt"));
-    EXPECT_FALSE(FileExists("Save Config.txt"));
-    EXPECT_FALSE(FileExists("usercfg.txt"));
+    EXPECT_FALSE(FileExists(Here(), "Save Config.txt"));
+    EXPECT_FALSE(FileExists(Here(), "usercfg.txt"));
     try {
-        (void)StringList::LoadFromFile("usercfg.txt");
+        (void)StringList::LoadFromFile(Here(), "usercfg.txt");
         FAIL() << "a missing file was opened";
     } catch (const EFOpenError &e) {
         EXPECT_EQ(e.Message(), "Cannot open file usercfg.txt");

@@ -2,12 +2,14 @@
 
 #include "errors.h"
 #include "filestore.h"
+#include "folder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -69,26 +71,40 @@ inline std::vector<std::string> EntriesOf(const std::filesystem::path &folder)
     return entries;
 }
 
-// Runs each test in a fresh empty folder as the working folder, where the
-// utility reads and writes its files.
+// Runs each test in a fresh empty folder, which the utility is given
+// (Here()) to read and write its files in. It is the working folder too,
+// so that the test's own checks name the files by their bare names.
 class InTemporaryFolder : public testing::Test
 {
 protected:
     void SetUp() override
     {
         previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(folder_.Path());
+        Enter(folder_.Path());
     }
     // Before the folder goes: Windows cannot remove the working folder.
-    void TearDown() override { std::filesystem::current_path(previous_); }
+    void TearDown() override
+    {
+        here_.reset();
+        std::filesystem::current_path(previous_);
+    }
 
-    // The working folder's entries (see EntriesOf).
+    // Makes folder the working folder and the one the utility is given.
+    void Enter(const std::filesystem::path &folder)
+    {
+        std::filesystem::current_path(folder);
+        here_ = std::make_unique<::Folder>(".");
+    }
+    [[nodiscard]] const ::Folder &Here() const { return *here_; }
+
+    // The temporary folder's entries (see EntriesOf).
     [[nodiscard]] std::vector<std::string> Entries() const { return EntriesOf(folder_.Path()); }
-    [[nodiscard]] std::string Folder() const { return folder_.Path().string(); }
+    [[nodiscard]] std::string Path() const { return folder_.Path().string(); }
 
 private:
     TemporaryFolder folder_;
     std::filesystem::path previous_;
+    std::unique_ptr<::Folder> here_;
 };
 
 // A file's bytes, read past the code under test.
@@ -105,13 +121,13 @@ inline void WriteRaw(const char *name, const std::string &bytes)
     std::ofstream(name, std::ios::binary) << bytes;
 }
 
-// Writes both files of the defaults, as the window's commands do; returns
-// the message naming each file that could not be written, or "" when both
-// were.
-inline std::string FailureOfWritingBoth()
+// Writes both files of the defaults into folder, as the window's commands
+// do; returns the message naming each file that could not be written, or ""
+// when both were.
+inline std::string FailureOfWritingBoth(const Folder &folder)
 {
     try {
-        WriteConfigurationFiles(DefaultSelection, {2016, 6, 5, 9, 7, 3});
+        WriteConfigurationFiles(folder, DefaultSelection, {2016, 6, 5, 9, 7, 3});
     } catch (const EFWriteError &e) {
         return e.Message();
     }

@@ -167,9 +167,11 @@ pressed_once() {
 }
 mark() { dmsetup message card 0 mark "$1"; }
 
-# The same write typed instead of pressed: vantrel-setup --write in the
-# card's folder, without a display; it writes the card's saved choices, as
-# "Create configuration file" does, and says so in one line.
+# The same write typed instead of pressed: vantrel-setup --write . in the
+# card's folder (named: a card without DCIM on a drive that is not
+# removable is taken only so), without a display; it writes the card's
+# saved choices, as "Create configuration file" does, and says so in one
+# line naming the card's folder.
 written_once() {
     local saved=$defaults since status=0
     [ "$before" != old-choices ] || saved=$picked
@@ -178,12 +180,12 @@ written_once() {
     mark write
     now since
     (cd "$card" && exec timeout 60 env -u DISPLAY setpriv --reuid=65534 --regid=65534 --clear-groups \
-        env HOME="$home" "$program" --write) >"$scratch/out" 2>>"$work/stderr" || status=$?
+        env HOME="$home" "$program" --write .) >"$scratch/out" 2>>"$work/stderr" || status=$?
     [ "$status" -eq 0 ] || fail "--write: exit status $status"
     mark gone
     config_is_since "$since" "$saved"
     bytes_are "Save Config.txt" "$saved"
-    [ "$(<"$scratch/out")" = ".: 720p@60, Disable, Fine, 60Hz, Pale" ] || fail "--write said: $(<"$scratch/out")"
+    [ "$(<"$scratch/out")" = "$card: 720p@60, Disable, Fine, 60Hz, Pale" ] || fail "--write said: $(<"$scratch/out")"
 }
 
 # A damaged card can show a Save Config.txt of gigabytes: here 2 GiB of one

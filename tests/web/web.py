@@ -193,8 +193,12 @@ class Case:
 
     def give_card_file(self, name):
         """One file of the card given to the page's folder input, as the
-        user's folder would be (Firefox's input.setFiles takes no folder)."""
+        user's folder would be (Firefox's input.setFiles takes no folder).
+        A file alone holds no DCIM folder: the page asks, and the folder is
+        used anyway."""
         self.browser.set_files("#CardFiles", [os.path.join(self.card, name)])
+        self.wait_visible("NotACard")
+        self.click("UseFolderAnyway")
 
     def open_card(self, **start_options):
         """The page opened and the card's folder dropped on it."""
@@ -339,6 +343,7 @@ def case_fresh_card(c):
 
 
 def case_saved_choices_restored(c):
+    c.make_dcim()
     c.put("Save Config.txt", c.compose("saved", *PICKED_LINES))
     c.open_card()
     c.window_opened()
@@ -359,6 +364,7 @@ SHORT_SAVED_FILE = b"VideoSize=3\r\nColor=2\r\nTimeStamp=3"
 
 def case_short_saved_file(c):
     # Three lines: VideoSize and TimeStamp are taken, then line 3 is missing.
+    c.make_dcim()
     c.put("Save Config.txt", SHORT_SAVED_FILE)
     c.open_card()
     check_short_saved_file(c)
@@ -472,6 +478,7 @@ def case_read_only_usercfg(c):
     # still written.
     old = c.compose("device", "2020", "1", "2", "3", "4", "5", *PICKED_LINES)
     c.put("usercfg.txt", old, mode=0o444)
+    c.make_dcim()
     c.open_card()
     c.window_opened()
     c.click("Button1")
@@ -754,7 +761,9 @@ def case_folder_deliveries(c):
 
 
 def case_not_a_card(c):
+    # Our own usercfg.txt makes no card: only the camera's DCIM folder does.
     c.put("notes.txt", b"not the camera's")
+    c.put("usercfg.txt", b"old camera settings")
     c.open_card()
     c.wait_visible("NotACard")
     c.check(not c.is_visible("Form1"), "the window is shown for a folder that is not a card")
@@ -935,6 +944,19 @@ def case_accessibility(c):
     c.check(not wrong, "what a screen reader hears:\n  " + "\n  ".join(wrong))
 
 
+def case_language(c):
+    # The browser's languages, the first the catalogue has chosen: <html lang>
+    # names it, and the page's glue gets its words from the same catalogue.
+    rows = [("de-AT,en", "de", "Beenden"), ("zh-TW,pt-BR", "pt-BR", "Sair"), ("en-US,de", "en", "Exit")]
+    for accepted, lang, exit_caption in rows:
+        c.start(flags=[f"--accept-lang={accepted}"])
+        shown = c.browser.evaluate("[document.documentElement.lang, Module.vantrelTr('Exit')]")
+        c.check(shown == [lang, exit_caption], f"languages {accepted}: lang and 'Exit' {shown}")
+        c.browser.close()
+        c.browser = None
+        shutil.rmtree(os.path.join(c.work, "profile"))  # each row a browser of its own
+
+
 CASES = {
     "fresh-card": case_fresh_card,
     "served-over-http": case_served_over_http,
@@ -959,6 +981,7 @@ CASES = {
     "layout": case_layout,
     "keyboard": case_keyboard,
     "accessibility": case_accessibility,
+    "language": case_language,
 }
 
 

@@ -163,6 +163,34 @@ case_screen_reader_names() {
     exit_by_keys
 }
 
+# Once both files are written and the window has gone, the notification
+# area's balloon names the card by its label and drive (Wine reads a
+# drive's label from the file .windows-label at its root), read by
+# screenreader.exe --notice; the program stays for it, windowless, 5 s at
+# most.
+said=
+balloon_shown() {
+    said=$(timeout 30 wine "$1" --notice 2>>"$work/stderr" | tr -d '\r') || true
+    [ -n "$said" ]
+}
+case_notice_names_the_card() {
+    local probe=${VANTREL_WINDOWS_SCREENREADER:-} pressed done
+    [ -f "$probe" ] || fail "no screenreader.exe at '$probe' (make windows builds it)"
+    printf 'CAMERA\n' >"$card/.windows-label"
+    start
+    focus_window "^$first_start\$"
+    keys Return
+    now_ms pressed
+    wait_until 20 balloon_shown "$probe" || fail "no balloon"
+    no_window "^$first_start\$" || fail "the balloon came while the window was open"
+    [ "$said" = "usercfg.txt and Save Config.txt are on CAMERA (E:). You can take the card out." ] ||
+        fail "the balloon says: $said"
+    ended
+    now_ms done
+    [ $((done - pressed)) -le 10000 ] || fail "the program ended $((done - pressed)) ms after Enter"
+    bytes_are "Save Config.txt" "$defaults"
+}
+
 # What the error box says, read as a screen reader reads it (screenreader.exe
 # --box), where a case sets expected_box: the failed file and Windows' own
 # words, what became of each file, and what to do.
@@ -482,10 +510,11 @@ case_question_cancelled() {
     nothing_written_but
 }
 
-# Started where the saved choices are, on the card or in a folder of C:
-# (the card looking like one too), the program asks nothing: the window
-# shows the saved choices, and Enter writes them there.
-saved_choices_asked_nothing() {
+# Started on the card (the removable drive's root, without DCIM), the
+# program asks nothing: the window shows the saved choices, and Enter
+# writes them there.
+case_started_on_card() {
+    put "Save Config.txt" "$picked"
     start
     focus_window "^$loaded\$"
     keys Return
@@ -493,16 +522,57 @@ saved_choices_asked_nothing() {
     bytes_are "Save Config.txt" "$picked"
     written_in "$card"
 }
-case_started_on_card() {
-    put "Save Config.txt" "$picked"
-    saved_choices_asked_nothing
-}
-case_saved_choices_on_c_drive() {
+
+# Started in a folder of C: that only our own two files make look like a
+# card (a download folder they were once written into by mistake): the
+# folder question comes, not the window; Escape there writes nothing.
+case_our_files_on_c_drive_make_no_card() {
     on_c_drive
     # The checks of the card's files look at the folder started in.
     card=$start_in
     put "Save Config.txt" "$picked"
-    saved_choices_asked_nothing
+    put usercfg.txt 'old camera settings'
+    start
+    focus_window "$question"
+    no_window "^$loaded\$" || fail "the window was shown"
+    keys Escape
+    ended
+    bytes_are usercfg.txt 'old camera settings'
+    bytes_are "Save Config.txt" "$picked"
+}
+
+# A folder chosen that does not look like a card (C:\Downloads, typed into
+# the dialog): the page's question, read as a screen reader reads it. Enter
+# takes its default, "Choose another folder": the folder dialog again.
+# Chosen again and taken with "Use this folder anyway" (Alt+U), the window
+# opens and Enter writes both files there.
+not_a_card="This does not look like the camera's card"
+choose_downloads() {
+    focus_window "$question"
+    keys ctrl+a
+    xdotool type --delay 20 'C:\Downloads'
+    keys Return
+    focus_window "^$not_a_card\$"
+}
+case_chosen_folder_not_a_card_is_questioned() {
+    local probe=${VANTREL_WINDOWS_SCREENREADER:-} said
+    [ -f "$probe" ] || fail "no screenreader.exe at '$probe' (make windows builds it)"
+    on_c_drive
+    start
+    choose_downloads
+    said=$(timeout 60 wine "$probe" --dialog "$not_a_card" 2>>"$work/stderr" | tr -d '\r')
+    for line in "$not_a_card" 'C:\Downloads' \
+        'The folder holds no DCIM folder and is not the root folder of a removable drive. The camera reads its settings only from the root folder of its card.' \
+        '&Use this folder anyway' '&Choose another folder'; do
+        grep -qxF -- "$line" <<<"$said" || fail "the question lacks '$line': $said"
+    done
+    keys Return
+    choose_downloads
+    keys alt+u
+    focus_window "^$first_start\$"
+    keys Return
+    ended
+    written_in "$start_in"
 }
 
 # A folder the user may not enter, typed into the dialog: the error box, then

@@ -14,9 +14,21 @@
 // titled TITLE: its text, as UTF-8; exit status 2 without the box.
 //
 //   screenreader.exe --box TITLE
+//
+// With --notice, prints the text of the notification area's balloon on the
+// screen, as UTF-8: the shell shows it as a visible tooltip window, whose
+// text the system hands to any process that asks; exit status 2 without one.
+//
+//   screenreader.exe --notice
+// With --dialog, the texts of the dialog titled TITLE (a task dialog, whose
+// text and buttons are controls of their own under Wine): each visible
+// control's text that is not empty, one a line, in window order.
+//
+//   screenreader.exe --dialog TITLE
 
 #include <windows.h>
 
+#include <commctrl.h>
 #include <oleacc.h>
 
 #include <cstdio>
@@ -156,6 +168,16 @@ void Print(const std::vector<Child> &children)
     }
 }
 
+// Writes text to standard output as UTF-8.
+void PrintUtf8(const std::wstring &text)
+{
+    std::string utf8(text.size() * 3, '\0');
+    utf8.resize(
+        static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                                     utf8.data(), static_cast<int>(utf8.size()), nullptr, nullptr)));
+    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+}
+
 // The text of the message box titled title, as its static text control
 // (the dialog item 0xFFFF of every message box) holds it.
 int PrintBoxText(const wchar_t *title)
@@ -167,11 +189,62 @@ int PrintBoxText(const wchar_t *title)
     }
     std::wstring text(4096, L'\0');
     text.resize(static_cast<std::size_t>(GetDlgItemTextW(box, 0xFFFF, text.data(), static_cast<int>(text.size()))));
+    PrintUtf8(text);
+    return 0;
+}
+
+// Sets found (a std::wstring) to the balloon's text: the balloon is a
+// visible top-level tooltip window with text (the icons' own tips stay
+// hidden until pointed at).
+BOOL CALLBACK FindBalloon(HWND window, LPARAM found)
+{
+    wchar_t className[64] = {};
+    GetClassNameW(window, className, 64);
+    if (_wcsicmp(className, TOOLTIPS_CLASSW) != 0 || !IsWindowVisible(window))
+        return TRUE;
+    std::wstring text(1024, L'\0');
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
+                             5000, &length) ||
+        length == 0)
+        return TRUE;
+    text.resize(length);
+    *reinterpret_cast<std::wstring *>(found) = text;
+    return FALSE;
+}
+
+int PrintNotice()
+{
+    std::wstring text;
+    EnumWindows(FindBalloon, reinterpret_cast<LPARAM>(&text));
+    if (text.empty())
+        return 2;
+    PrintUtf8(text);
+    return 0;
+}
+
+void PrintUtf8(const std::wstring &text)
+{
     std::string utf8(text.size() * 3, '\0');
     utf8.resize(
         static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
                                                      utf8.data(), static_cast<int>(utf8.size()), nullptr, nullptr)));
     std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+}
+
+int PrintDialogTexts(const wchar_t *title)
+{
+    const HWND dialog = FindWindowW(L"#32770", title);
+    if (!dialog) {
+        std::wprintf(L"no dialog titled \"%ls\"\n", title);
+        return 2;
+    }
+    for (HWND handle = GetWindow(dialog, GW_CHILD); handle; handle = GetWindow(handle, GW_HWNDNEXT)) {
+        std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(handle)) + 1, L'\0');
+        text.resize(static_cast<std::size_t>(GetWindowTextW(handle, text.data(), static_cast<int>(text.size()))));
+        if (IsWindowVisible(handle) && !text.empty())
+            PrintUtf8(text + L"\n");
+    }
     return 0;
 }
 
@@ -181,6 +254,10 @@ int wmain(int argc, wchar_t **argv)
 {
     if (argc == 3 && std::wstring(argv[1]) == L"--box")
         return PrintBoxText(argv[2]);
+    if (argc == 2 && std::wstring(argv[1]) == L"--notice")
+        return PrintNotice();
+    if (argc == 3 && std::wstring(argv[1]) == L"--dialog")
+        return PrintDialogTexts(argv[2]);
     const wchar_t *caption = argc > 1 ? argv[1] : L"ZLQ-417M Vantrel Setup Ver1.0";
     const HWND window = FindWindowW(nullptr, caption);
     if (!window) {

@@ -36,11 +36,11 @@ TEST_F(WriteWholeFileTest, WhoeverRunsSymbolicLinksAreLeftAsTheyAre)
     WriteRaw(target.c_str(), "the user's own file");
     ASSERT_EQ(::symlink(target.c_str(), "usercfg.txt"), 0);
     ASSERT_EQ(::symlink(target.c_str(), "Save Config.txt"), 0);
-    EXPECT_EQ(FailureOfWritingBoth(), "Cannot write usercfg.txt: Permission denied.\n"
-                                      "Cannot write Save Config.txt: Permission denied.\n"
-                                      "Neither file was changed: the camera keeps its old settings.\n"
-                                      "A folder or a link has the file's name: move or rename it, then press Create "
-                                      "configuration file again.");
+    EXPECT_EQ(FailureOfWritingBoth(Here()),
+              "Cannot write usercfg.txt: Permission denied.\n"
+              "Cannot write Save Config.txt: Permission denied.\n"
+              "Neither file was changed: the camera keeps its old settings.\n"
+              "A folder or a link has the file's name: move or rename it, then press Create configuration file again.");
     EXPECT_EQ(ReadAll(target.c_str()), "the user's own file");
     for (const char *link : {"usercfg.txt", "Save Config.txt"})
         EXPECT_EQ(std::filesystem::read_symlink(link).string(), target) << link;
@@ -56,7 +56,7 @@ TEST_F(WriteWholeFileTest, WhoeverRunsALinkToAFileOfTheNewSizeIsNotWrittenThroug
     WriteRaw(target.c_str(), "the user's own file");
     ASSERT_EQ(::symlink(target.c_str(), "usercfg.txt"), 0);
     InPlaceVolumes::SetEverywhere(true);
-    const auto failure = WriteWholeFile("usercfg.txt", "nineteen new bytes!");
+    const auto failure = WriteWholeFile(Here(), "usercfg.txt", "nineteen new bytes!");
     InPlaceVolumes::SetEverywhere(false);
     EXPECT_EQ(failure ? failure->reason : "", "Permission denied");
     EXPECT_EQ(ReadAll(target.c_str()), "the user's own file");
@@ -73,7 +73,7 @@ TEST_F(SavedSelectionsFile, IsReadThroughASymbolicLink)
     const std::string target = (home.Path() / "choices.txt").string();
     WriteRaw(target.c_str(), "VideoSize=3\r\nColor=2");
     ASSERT_EQ(::symlink(target.c_str(), "Save Config.txt"), 0);
-    const auto lines = ReadSavedSelectionsFile();
+    const auto lines = ReadSavedSelectionsFile(Here());
     ASSERT_TRUE(lines.has_value());
     ASSERT_EQ(lines->Count(), 2U);
     EXPECT_EQ(lines->Get(0), "VideoSize=3");
@@ -84,9 +84,9 @@ TEST_F(WriteWholeFileTest, UnprivilegedReadOnlyFolderGetsNoFile)
 {
     ASSERT_NE(::geteuid(), 0U) << "run as an unprivileged user";
     WriteRaw("Save Config.txt", "old");
-    ASSERT_EQ(::chmod(Folder().c_str(), 0555), 0);
+    ASSERT_EQ(::chmod(Path().c_str(), 0555), 0);
     for (const char *name : {"usercfg.txt", "Save Config.txt"}) {
-        const auto failure = WriteWholeFile(name, "new");
+        const auto failure = WriteWholeFile(Here(), name, "new");
         ASSERT_TRUE(failure.has_value()) << name;
         EXPECT_EQ(failure->Message(), std::string("Cannot write ") + name + ": Permission denied");
     }
@@ -94,9 +94,9 @@ TEST_F(WriteWholeFileTest, UnprivilegedReadOnlyFolderGetsNoFile)
     EXPECT_EQ(Entries(), std::vector<std::string>{"Save Config.txt"});
 
     // Not the file but the folder refuses: no advice rather than wrong advice.
-    EXPECT_EQ(FailureOfWritingBoth(), "Cannot write usercfg.txt: Permission denied.\n"
-                                      "Cannot write Save Config.txt: Permission denied.\n"
-                                      "Neither file was changed: the camera keeps its old settings.");
+    EXPECT_EQ(FailureOfWritingBoth(Here()), "Cannot write usercfg.txt: Permission denied.\n"
+                                            "Cannot write Save Config.txt: Permission denied.\n"
+                                            "Neither file was changed: the camera keeps its old settings.");
     EXPECT_EQ(ReadAll("Save Config.txt"), "old");
 }
 
@@ -117,7 +117,7 @@ protected:
         ASSERT_EQ(::mkdir("card", 0755), 0);
         ASSERT_EQ(::mount("tmpfs", "card", "tmpfs", 0, "size=64k"), 0) << std::strerror(errno);
         mounted_ = true;
-        std::filesystem::current_path("card");
+        Enter("card");
         WriteRaw("usercfg.txt", "old settings");
         WriteRaw("Save Config.txt", "old choices");
     }
@@ -125,7 +125,7 @@ protected:
     {
         InTemporaryFolder::TearDown();
         if (mounted_) {
-            EXPECT_EQ(::umount2((Folder() + "/card").c_str(), MNT_DETACH), 0);
+            EXPECT_EQ(::umount2((Path() + "/card").c_str(), MNT_DETACH), 0);
         }
     }
 
@@ -145,11 +145,11 @@ TEST_F(Card, FullGetsNeitherFileAndSaysToMakeRoom)
     while (video.write(block.data(), static_cast<std::streamsize>(block.size())) && video.flush()) {
     }
     video.close();
-    EXPECT_EQ(FailureOfWritingBoth(), "Cannot write usercfg.txt: No space left on device.\n"
-                                      "Cannot write Save Config.txt: No space left on device.\n"
-                                      "Neither file was changed: the camera keeps its old settings.\n"
-                                      "The card is full: delete a video or other files on it, then press Create "
-                                      "configuration file again.");
+    EXPECT_EQ(FailureOfWritingBoth(Here()),
+              "Cannot write usercfg.txt: No space left on device.\n"
+              "Cannot write Save Config.txt: No space left on device.\n"
+              "Neither file was changed: the camera keeps its old settings.\n"
+              "The card is full: delete a video or other files on it, then press Create configuration file again.");
     EXPECT_EQ(ReadAll("usercfg.txt"), "old settings");
     EXPECT_EQ(ReadAll("Save Config.txt"), "old choices");
     EXPECT_EQ(CardEntries(), (std::vector<std::string>{"Save Config.txt", "VIDEO001.MOV", "usercfg.txt"}));
@@ -158,13 +158,14 @@ TEST_F(Card, FullGetsNeitherFileAndSaysToMakeRoom)
 // The lock switch makes the card read-only: the box says to slide it.
 TEST_F(Card, LockedGetsNeitherFileAndSaysToSlideTheSwitch)
 {
-    ASSERT_EQ(::mount(nullptr, Folder().append("/card").c_str(), nullptr, MS_REMOUNT | MS_RDONLY, "size=64k"), 0)
+    ASSERT_EQ(::mount(nullptr, Path().append("/card").c_str(), nullptr, MS_REMOUNT | MS_RDONLY, "size=64k"), 0)
         << std::strerror(errno);
-    EXPECT_EQ(FailureOfWritingBoth(), "Cannot write usercfg.txt: Read-only file system.\n"
-                                      "Cannot write Save Config.txt: Read-only file system.\n"
-                                      "Neither file was changed: the camera keeps its old settings.\n"
-                                      "The card is locked: slide the lock switch on its side towards the contacts, "
-                                      "then press Create configuration file again.");
+    EXPECT_EQ(FailureOfWritingBoth(Here()),
+              "Cannot write usercfg.txt: Read-only file system.\n"
+              "Cannot write Save Config.txt: Read-only file system.\n"
+              "Neither file was changed: the camera keeps its old settings.\n"
+              "The card is locked: slide the lock switch on its side towards the contacts, "
+              "then press Create configuration file again.");
     EXPECT_EQ(ReadAll("usercfg.txt"), "old settings");
 }
 
@@ -173,10 +174,10 @@ TEST_F(Card, LockedGetsNeitherFileAndSaysToSlideTheSwitch)
 TEST_F(WriteWholeFileTest, WhoeverRunsAFolderThatIsGoneSaysToPutTheCardBack)
 {
     ASSERT_EQ(::mkdir("card", 0755), 0);
-    std::filesystem::current_path("card");
-    ASSERT_EQ(::rmdir((Folder() + "/card").c_str()), 0);
-    const std::string box = FailureOfWritingBoth();
-    std::filesystem::current_path(Folder());
+    Enter("card");
+    ASSERT_EQ(::rmdir((Path() + "/card").c_str()), 0);
+    const std::string box = FailureOfWritingBoth(Here());
+    Enter(Path());
     EXPECT_EQ(box,
               "Cannot write usercfg.txt: No such file or directory.\n"
               "Cannot write Save Config.txt: No such file or directory.\n"

@@ -125,7 +125,7 @@ TEST_F(HeldFile, AHoldThatEndsWithinTheWaitCostsNothing)
         if (count == 3)
             scanner.reset();
     });
-    EXPECT_EQ(WriteWholeFile("usercfg.txt", "new"), std::nullopt);
+    EXPECT_EQ(WriteWholeFile(Here(), "usercfg.txt", "new"), std::nullopt);
     EXPECT_EQ(pauses.count, 3);
     EXPECT_EQ(ReadAll("usercfg.txt"), "new");
     EXPECT_EQ(Entries(), std::vector<std::string>{"usercfg.txt"});
@@ -141,7 +141,7 @@ TEST_F(HeldFile, AHoldThatOutlastsTheWaitIsNamed)
         std::optional<HeldOpen> scanner;
         HoldAsAScanner(scanner, L"usercfg.txt");
         const Pauses pauses;
-        EXPECT_EQ(FailureOfWritingBoth(),
+        EXPECT_EQ(FailureOfWritingBoth(Here()),
                   "Cannot write usercfg.txt: it is open in another program.\n"
                   "usercfg.txt was left as it was: the camera keeps its old settings. "
                   "Save Config.txt was written.\n"
@@ -151,7 +151,7 @@ TEST_F(HeldFile, AHoldThatOutlastsTheWaitIsNamed)
         EXPECT_EQ(ReadAll("Save Config.txt").size(), 60U);
         EXPECT_EQ(Entries(), (std::vector<std::string>{"Save Config.txt", "usercfg.txt"}));
     }
-    EXPECT_EQ(WriteWholeFile("usercfg.txt", "new"), std::nullopt);
+    EXPECT_EQ(WriteWholeFile(Here(), "usercfg.txt", "new"), std::nullopt);
     EXPECT_EQ(ReadAll("usercfg.txt"), "new");
     EXPECT_EQ(Entries(), (std::vector<std::string>{"Save Config.txt", "usercfg.txt"}));
 }
@@ -175,7 +175,7 @@ TEST_F(HeldFile, TheNewFileIsMovedThroughItsOwnHandle)
             }
     });
     const Pauses pauses;
-    const auto failure = WriteWholeFile("usercfg.txt", "new");
+    const auto failure = WriteWholeFile(Here(), "usercfg.txt", "new");
     ReadBack::SetFilter({});
     ASSERT_TRUE(scanner.has_value() && mover.has_value()) << "no temporary file was read back";
     EXPECT_EQ(scanner->Error(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));

@@ -39,11 +39,11 @@ TEST_F(WriteWholeFileTest, SymbolicLinksAreLeftAsTheyAre)
         GTEST_SKIP() << "this system made no symbolic link";
 
     // The link to a folder is refused as a link, not as a folder.
-    EXPECT_EQ(FailureOfWritingBoth(), "Cannot write usercfg.txt: Access is denied.\n"
-                                      "Cannot write Save Config.txt: Access is denied.\n"
-                                      "Neither file was changed: the camera keeps its old settings.\n"
-                                      "A folder or a link has the file's name: move or rename it, then press Create "
-                                      "configuration file again.");
+    EXPECT_EQ(FailureOfWritingBoth(Here()),
+              "Cannot write usercfg.txt: Access is denied.\n"
+              "Cannot write Save Config.txt: Access is denied.\n"
+              "Neither file was changed: the camera keeps its old settings.\n"
+              "A folder or a link has the file's name: move or rename it, then press Create configuration file again.");
     EXPECT_EQ(ReadAll(target.string().c_str()), "the user's own file");
     EXPECT_TRUE(IsReparsePoint(L"usercfg.txt"));
     EXPECT_TRUE(IsReparsePoint(L"Save Config.txt"));
@@ -72,7 +72,7 @@ TEST_F(SavedSelectionsFile, FileHeldOpenBySharingHolderIsRead)
     WriteRaw("Save Config.txt", "VideoSize=3");
     const HeldOpen editor(L"Save Config.txt", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE);
     ASSERT_TRUE(editor.IsOpen());
-    const auto lines = ReadSavedSelectionsFile();
+    const auto lines = ReadSavedSelectionsFile(Here());
     ASSERT_TRUE(lines.has_value());
     EXPECT_EQ(lines->Get(0), "VideoSize=3");
 }
