@@ -4,10 +4,11 @@
 # test tools too (scripts/deps.sh and its groups).
 #
 # Every target installs all it needs before it configures or builds
-# anything: it names every group that it and its prerequisites need
-# (DEPS_GROUPS +=, which its prerequisites see too) and has deps as its
-# first prerequisite, which installs them all at once. No step counts on an
-# earlier one having installed something.
+# anything: GROUPS_target, beside it, names every group that it and its
+# prerequisites need, and deps, the first prerequisite of each, installs the
+# groups of every goal on the command line at once (make program test: both
+# goals' groups). No step counts on an earlier one having installed
+# something.
 
 BUILD ?= build
 WINDOWS_BUILD ?= build-windows
@@ -18,17 +19,19 @@ DIR ?= $(CURDIR)
 VERSION := $(shell sed -n 's/^project.vantrel-setup VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps test-deps configure program build run test clean screenshot bench web fresh-check
-.PHONY: lint lint-deps lint-links lint-format lint-tidy lint-cppcheck
+.PHONY: all deps configure program build run test clean screenshot bench web fresh-check
+.PHONY: lint lint-links lint-format lint-tidy lint-cppcheck
 
 all: program
 
-DEPS_GROUPS =
+# deps is made once per run, so its groups come from the goals themselves
+# (the default goal when none is given), not from the target that reaches
+# it first. A recursive make (make test's, make release's) computes its own
+# from its goals and installs what is still missing. make deps
+# DEPS_GROUPS='test web' installs those groups alone.
+DEPS_GROUPS = $(sort $(foreach goal,$(or $(MAKECMDGOALS),$(.DEFAULT_GOAL)),$(GROUPS_$(goal))))
 deps:
 	@sh scripts/deps.sh $(DEPS_GROUPS)
-
-test-deps: DEPS_GROUPS += test
-test-deps: deps
 
 # Configured first without the tests, so that building the program needs
 # neither GoogleTest nor any other test tool; make build turns them on in
@@ -46,7 +49,7 @@ program: deps configure
 	cmake --build $(BUILD) -j $(JOBS) --target vantrel-setup
 
 # Everything, the tests included.
-build: DEPS_GROUPS += test
+GROUPS_build = test
 build: deps configure
 	grep -q '^BUILD_TESTING:BOOL=ON$$' $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DBUILD_TESTING=ON
 	cmake --build $(BUILD) -j $(JOBS)
@@ -62,7 +65,7 @@ run: program
 # windows builds it before, and the web page's in Chromium (label web), so
 # make web builds the page, which the Debian package carries too;
 # first, since the install check of the sanitizer run installs it as well.
-test: DEPS_GROUPS += test web browser fuzz package
+GROUPS_test = test web browser fuzz package
 test: deps build
 	$(MAKE) --no-print-directory web
 	$(MAKE) --no-print-directory test-sanitize
@@ -72,14 +75,21 @@ test: deps build
 	$(MAKE) --no-print-directory windows-package-check
 	$(MAKE) --no-print-directory package-check
 	$(MAKE) --no-print-directory lint-links
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) $(CTEST_REPORT)
+
+# Each run of make test leaves a report of every case in BUILD/Testing
+# (JUnit from ctest, GoogleTest's XML from the Windows runs), where make
+# fresh-check reads which cases skipped. A case's output is kept whole up to
+# 1 MiB, beyond that without its middle: a GoogleTest program's list of the
+# cases it skipped is at its end.
+CTEST_REPORT = --output-junit Testing/junit.xml --test-output-size-passed 1048576 --test-output-truncation middle
 
 # The translations' catalogue: po/vantrel-setup.pot made afresh from the
 # texts the sources mark, and merged into each po/LL.po of po/LINGUAS for
 # its translator (scripts/update-po.sh); make test checks that each is
 # complete (ctest -L po).
 .PHONY: po
-po: DEPS_GROUPS += test
+GROUPS_po = test
 po: deps
 	sh scripts/update-po.sh
 
@@ -88,10 +98,17 @@ clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(LINT_BUILD) $(PKG_BUILD) $(WINDOWS_BUILD) $(WEB_BUILD) $(RELEASE_BUILD) $(RELEASE_DIR)
 
 # The README's pictures of the window, at 100 % and at 200 %.
-screenshot: DEPS_GROUPS += test screenshot
+GROUPS_screenshot = test screenshot
 screenshot: deps build
 	scripts/screenshot.sh "$(abspath $(BUILD))/app/vantrel-setup" docs/window.png
 	scripts/screenshot.sh "$(abspath $(BUILD))/app/vantrel-setup" docs/window@2x.png 2
+
+# The README's picture of the window in every language: English and each
+# of po/LINGUAS, on one sheet (scripts/languages-picture.sh).
+.PHONY: languages-picture
+GROUPS_languages-picture = test screenshot
+languages-picture: deps build
+	scripts/languages-picture.sh "$(abspath $(BUILD))/app/vantrel-setup" docs/languages.png
 
 # Times the utility against yardsticks started in the same run
 # (scripts/bench.sh): under Xvfb a Qt window with one line of text and the
@@ -103,7 +120,7 @@ screenshot: deps build
 # never fails on them. Both are configured again: the bench programs are
 # off by default, and the probe needs the XCB headers deps.sh may just have
 # installed.
-bench: DEPS_GROUPS += test bench browser web
+GROUPS_bench = test bench browser web
 bench: deps configure $(WINDOWS_BUILD)/CMakeCache.txt web
 	cmake -S . -B $(BUILD) -DVANTREL_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS) --target vantrel-setup bench-minimal bench-form bench-probe
@@ -120,17 +137,17 @@ LINT_BUILD ?= build-lint
 LINT_DIRS = $(wildcard settings app tests fuzz bench)
 LINT_SOURCES = $(shell find $(LINT_DIRS) -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
 
-lint: DEPS_GROUPS += lint web
+GROUPS_lint = lint web
 lint: deps lint-links lint-format lint-tidy lint-cppcheck
 
-lint-deps: DEPS_GROUPS += lint
-lint-deps: deps
+GROUPS_lint-format = lint
+GROUPS_lint-cppcheck = lint
 
 # Every relative link of the README and docs/ names a file that exists.
 lint-links:
 	sh scripts/check-links.sh README.md docs/*.md
 
-lint-format: lint-deps
+lint-format: deps
 	clang-format --dry-run -Werror $(LINT_SOURCES)
 
 # Configured with clang, VANTREL_FUZZ and VANTREL_BENCH, so the fuzz and
@@ -155,8 +172,8 @@ LINT_WEB_FLAGS = --target=wasm32-unknown-emscripten -std=c++20 -fexceptions -D__
 	-D_LIBCPP_ABI_VERSION=2 -nostdinc++ --sysroot=$(EMSCRIPTEN_SYSROOT) -isystem $(EMSCRIPTEN_SYSROOT)/include/c++/v1 \
 	-isystem $(EMSCRIPTEN_SYSROOT)/include/compat -isystem $(EMSCRIPTEN_SYSROOT)/include \
 	-Iapp -Iapp/web -Isettings
-lint-tidy: DEPS_GROUPS += web
-lint-tidy: lint-deps
+GROUPS_lint-tidy = lint web
+lint-tidy: deps
 	CC=clang CXX=clang++ cmake -S . -B $(LINT_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVANTREL_FUZZ=ON -DVANTREL_BENCH=ON \
 		-DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DCMAKE_GLOBAL_AUTOGEN_TARGET=ON
 	cmake --build $(LINT_BUILD) --target autogen -j $(JOBS)
@@ -170,7 +187,7 @@ lint-tidy: lint-deps
 # cppcheck finds no Qt or GoogleTest headers; its qt and googletest
 # libraries tell it what their macros mean, scripts/emscripten.cfg the web
 # layer's EM_JS.
-lint-cppcheck: lint-deps
+lint-cppcheck: deps
 	cppcheck --std=c++20 --language=c++ --library=qt --library=googletest --library=posix --library=scripts/emscripten.cfg \
 		--enable=warning,performance,portability --inline-suppr --error-exitcode=1 \
 		--suppress=missingIncludeSystem --suppress=missingInclude --suppress=unmatchedSuppression \
@@ -190,14 +207,15 @@ SANITIZER_OPTIONS = \
 	UBSAN_OPTIONS=print_stacktrace=1
 .PHONY: test-sanitize
 
-$(ASAN_BUILD)/CMakeCache.txt: | test-deps
+$(ASAN_BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTREL_SANITIZE=ON
 
-test-sanitize: test-deps $(ASAN_BUILD)/CMakeCache.txt
+GROUPS_test-sanitize = test
+test-sanitize: deps $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	supp=$$(mktemp /tmp/vantrel-lsan.XXXXXX) && cp tests/lsan.supp "$$supp" && chmod 644 "$$supp" && \
 	status=0 && $(SANITIZER_OPTIONS) LSAN_OPTIONS=suppressions=$$supp \
-		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE 'e2e|storage|windows|web' || status=$$?; \
+		ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) -LE 'e2e|storage|windows|web' $(CTEST_REPORT) || status=$$?; \
 	rm -f "$$supp"; exit $$status
 
 # ---- Fuzzing: `make fuzz`, and `make fuzz-smoke` as part of `make test` ----
@@ -208,16 +226,17 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_TIME ?= 60
 FUZZER = $(FUZZ_BUILD)/fuzz/savedselections_fuzz
 FUZZ_FLAGS = -max_len=4096 -artifact_prefix=$(abspath $(FUZZ_BUILD))/
-.PHONY: fuzz fuzz-smoke fuzz-deps fuzz-build
+.PHONY: fuzz fuzz-smoke fuzz-build
 
-fuzz-deps: DEPS_GROUPS += fuzz
-fuzz-deps: deps
+GROUPS_fuzz = fuzz
+GROUPS_fuzz-smoke = fuzz
+GROUPS_fuzz-build = fuzz
 
-$(FUZZ_BUILD)/CMakeCache.txt: | fuzz-deps
+$(FUZZ_BUILD)/CMakeCache.txt: | deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DVANTREL_FUZZ=ON -DBUILD_TESTING=OFF
 
-fuzz-build: fuzz-deps $(FUZZ_BUILD)/CMakeCache.txt
+fuzz-build: deps $(FUZZ_BUILD)/CMakeCache.txt
 	cmake --build $(FUZZ_BUILD) --target savedselections_fuzz -j $(JOBS)
 
 fuzz: fuzz-build
@@ -237,7 +256,8 @@ fuzz-smoke: fuzz-build
 # pieces (tests/app/windows), cross-built for 64-bit Windows with mingw-w64
 # in build-windows (no Qt there: the project builds those alone), GoogleTest
 # from Debian's sources, then run under Wine, each in a prefix made for the
-# run (scripts/wine-test.sh); --gtest_brief prints failures and totals.
+# run (scripts/wine-test.sh); --gtest_brief prints failures and totals,
+# and each writes every case's result to build-windows/Testing/*.xml.
 .PHONY: windows-test
 
 # make release configures its own Windows build: Release, no tests, and
@@ -248,25 +268,31 @@ $(WINDOWS_BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64-x86_64.cmake \
 		$(WINDOWS_CONFIG) -DVANTREL_WEB_PAGE=$(WEB_PAGE)
 
-windows-test: test-deps $(WINDOWS_BUILD)/CMakeCache.txt
+GROUPS_windows-test = test
+windows-test: deps $(WINDOWS_BUILD)/CMakeCache.txt
 	cmake --build $(WINDOWS_BUILD) --target settings_tests app_windows_tests -j $(JOBS)
-	scripts/wine-test.sh $(WINDOWS_BUILD)/tests/settings/settings_tests.exe --gtest_brief=1
-	scripts/wine-test.sh $(WINDOWS_BUILD)/tests/app/windows/app_windows_tests.exe --gtest_brief=1
+	mkdir -p $(WINDOWS_BUILD)/Testing
+	scripts/wine-test.sh $(WINDOWS_BUILD)/tests/settings/settings_tests.exe --gtest_brief=1 \
+		--gtest_output=xml:Z:$(abspath $(WINDOWS_BUILD))/Testing/settings_tests.xml
+	scripts/wine-test.sh $(WINDOWS_BUILD)/tests/app/windows/app_windows_tests.exe --gtest_brief=1 \
+		--gtest_output=xml:Z:$(abspath $(WINDOWS_BUILD))/Testing/app_windows_tests.xml
 
 # The Windows program: one static vantrel-setup.exe on the platform's own
 # controls (app/windows/), no Qt, in build-windows/app; with it what its
 # end-to-end cases run or plant beside it (tests/windows): the helper that
-# holds a file open, the screen-reader probe and the stand-in DLLs.
+# holds a file open, the screen-reader probe, the stand-in DLLs and the
+# window's fit test in every language (tests/app/windows/fit_test.cpp).
 .PHONY: windows windows-e2e
-windows: test-deps $(WINDOWS_BUILD)/CMakeCache.txt
-	cmake --build $(WINDOWS_BUILD) --target vantrel-setup vantrel-setup-console hold-open windows-screenreader planted-dlls -j $(JOBS)
+GROUPS_windows = test
+windows: deps $(WINDOWS_BUILD)/CMakeCache.txt
+	cmake --build $(WINDOWS_BUILD) --target vantrel-setup vantrel-setup-console hold-open windows-screenreader planted-dlls app_windows_fit_tests -j $(JOBS)
 	@size=$$(stat -c %s $(WINDOWS_BUILD)/app/vantrel-setup.exe); echo "vantrel-setup.exe: $$size bytes"; \
 		[ "$$size" -le 1048576 ] || { echo "vantrel-setup.exe is larger than 1 MiB" >&2; exit 1; }
 
 # The Windows program's end-to-end cases alone (tests/windows/e2e.sh, the
 # tests labelled windows in BUILD): under Wine, each in its own Xvfb,
 # driven with xdotool. make test runs them with the rest.
-windows-e2e: DEPS_GROUPS += test
+GROUPS_windows-e2e = test
 windows-e2e: deps build windows
 	ctest --test-dir $(BUILD) -L windows --output-on-failure -j $(JOBS)
 
@@ -274,22 +300,23 @@ windows-e2e: deps build windows
 # and README.txt in build-windows/vantrel-setup-VERSION-windows-x64.zip
 # (packaging/windows/); make test checks it (tests/install/windows-package.sh).
 .PHONY: windows-package windows-package-check
-windows-package: DEPS_GROUPS += $(WINDOWS_GROUPS)
+GROUPS_windows-package = $(WINDOWS_GROUPS)
 windows-package: deps $(WINDOWS_BUILD)/CMakeCache.txt
 	cmake --build $(WINDOWS_BUILD) --target windows-package -j $(JOBS)
+GROUPS_windows-package-check = $(GROUPS_windows-package)
 windows-package-check: windows-package
 	sh tests/install/windows-package.sh $(WINDOWS_BUILD)/vantrel-setup-$(VERSION)-windows-x64.zip $(WINDOWS_BUILD)
 
 # The README's pictures of the web page: in headless Chromium with a card's
 # folder given (docs/web.png), and in headless Firefox (docs/web-firefox.png).
 .PHONY: web-screenshot
-web-screenshot: DEPS_GROUPS += web browser
+GROUPS_web-screenshot = web browser
 web-screenshot: deps web
 	/usr/bin/python3 -I -B scripts/web-screenshot.py $(WEB_PAGE) docs/web.png docs/web-firefox.png
 
 # The README's pictures of the Windows program, under Wine at 96 and 192 DPI.
 .PHONY: windows-screenshot
-windows-screenshot: DEPS_GROUPS += test screenshot
+GROUPS_windows-screenshot = test screenshot
 windows-screenshot: deps windows
 	scripts/screenshot.sh "$(abspath $(WINDOWS_BUILD))/app/vantrel-setup.exe" docs/windows.png
 	scripts/screenshot.sh "$(abspath $(WINDOWS_BUILD))/app/vantrel-setup.exe" docs/windows@2x.png 2
@@ -304,7 +331,7 @@ PKG_BUILD ?= build-pkg
 .PHONY: package package-check install-check
 
 package: export DEB_BUILD_MAINT_OPTIONS = hardening=+all
-package: DEPS_GROUPS += package web
+GROUPS_package = package web
 package: deps web
 	CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
 	LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
@@ -314,13 +341,13 @@ package: deps web
 	cd $(PKG_BUILD) && umask 022 && cpack -G DEB
 
 # make test's check of the package: lintian, failing on any error or warning.
-package-check: DEPS_GROUPS += package web
+GROUPS_package-check = package web
 package-check: deps package
 	lintian --fail-on error,warning $(PKG_BUILD)/vantrel-setup_$(VERSION)_amd64.deb
 
 # Installs the test build into a scratch folder and checks what lands there
 # (make test runs the same check as the ctest test install_layout).
-install-check: DEPS_GROUPS += test web
+GROUPS_install-check = test web
 install-check: deps build web
 	sh tests/install/check.sh $(BUILD)
 
@@ -329,7 +356,8 @@ install-check: deps build web
 # emscripten into one self-contained page (app/web/). Debian's Python and
 # the JavaScript modules Debian installs for emscripten are named, whatever
 # python3 and node come first on PATH; node is the one emscripten's config
-# names. The page must stay under 512 KiB.
+# names. The page must stay within 300 KiB, every language's texts included:
+# its WebAssembly is carried deflated (scripts/packwasm.py).
 WEB_BUILD ?= build-web
 WEB_ENV = EMSDK_PYTHON=/usr/bin/python3 NODE_PATH=/usr/share/nodejs
 .PHONY: web
@@ -337,16 +365,16 @@ WEB_ENV = EMSDK_PYTHON=/usr/bin/python3 NODE_PATH=/usr/share/nodejs
 $(WEB_BUILD)/CMakeCache.txt: | deps
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=MinSizeRel -DBUILD_TESTING=OFF
 
-web: DEPS_GROUPS += web
+GROUPS_web = web
 web: deps $(WEB_BUILD)/CMakeCache.txt
 	$(WEB_ENV) cmake --build $(WEB_BUILD) --target vantrel-setup -j $(JOBS)
 	@size=$$(stat -c %s $(WEB_BUILD)/app/vantrel-setup.html); echo "vantrel-setup.html: $$size bytes"; \
-		[ "$$size" -le 524288 ] || { echo "vantrel-setup.html is larger than 512 KiB" >&2; exit 1; }
+		[ "$$size" -le 307200 ] || { echo "vantrel-setup.html is larger than 300 KiB" >&2; exit 1; }
 
 # ---- The web page's tests: `make web-test`, part of `make test` -------------
 # The page's cases in Debian's headless Chromium (tests/web, label web).
 .PHONY: web-test
-web-test: DEPS_GROUPS += test web browser
+GROUPS_web-test = test web browser
 web-test: deps build web
 	ctest --test-dir $(BUILD) -L web --output-on-failure -j $(JOBS)
 
@@ -355,7 +383,7 @@ web-test: deps build web
 # and git, unpacked afresh from an archive kept in /var/cache/vantrel-fresh
 # (scripts/fresh-check.sh): each step's time and the packages it installed,
 # the whole log kept there too.
-fresh-check: DEPS_GROUPS += fresh
+GROUPS_fresh-check = fresh
 fresh-check: deps
 	bash scripts/fresh-check.sh
 
@@ -376,7 +404,7 @@ RELEASE_MAKE = $(MAKE) --no-print-directory WEB_BUILD=$(RELEASE_BUILD)/web WINDO
 
 release: export SOURCE_DATE_EPOCH := $(or $(SOURCE_DATE_EPOCH),$(shell git log -1 --format=%ct 2>/dev/null))
 release: export CXXFLAGS = -ffile-prefix-map=$(CURDIR)=.
-release: DEPS_GROUPS += release
+GROUPS_release = release web package
 release: deps
 	@[ -n "$$SOURCE_DATE_EPOCH" ] || { echo "No SOURCE_DATE_EPOCH: not a git checkout; set it to the source's time" >&2; exit 1; }
 	rm -rf $(RELEASE_BUILD) $(RELEASE_DIR)
@@ -391,8 +419,11 @@ release: deps
 	@ls -l $(RELEASE_DIR)
 
 # Two releases of the last commit from two fresh clones, in folders of
-# different lengths, under umasks 022 and 077, the second later and in
-# another time zone, must be the same bytes; diffoscope shows where not.
-release-check: DEPS_GROUPS += release
+# different lengths, under umasks 022 and 077, the second later, in another
+# time zone, by another user (vantrel-build, made for it) and through
+# disorderfs (folders listed in reverse order), must be the same bytes;
+# diffoscope shows where not. As root: its deps installs what both builds
+# need, since the second may not.
+GROUPS_release-check = $(GROUPS_release)
 release-check: deps
 	sh scripts/release-check.sh

@@ -169,6 +169,11 @@ echo "Chromium: $web_runs loads of the web page and of the plain HTML form, alte
 /usr/bin/python3 -I -B "$(dirname "$0")/../bench/web/pagebench.py" "$web_page" \
     "$(dirname "$0")/../bench/web/plain.html" "$web_runs" >>"$work/results"
 
+# The instructions from start to exit under callgrind (Enter in the window),
+# in German against English: one run each, counts hardly move.
+echo "callgrind: the instructions from start to Enter's exit, in English and in German"
+"$(dirname "$0")/start-instructions.sh" "$program" en de >"$work/instructions"
+
 rows=$work/rows
 : >"$rows"
 # compare FIGURE NAME YARDSTICK KEY LIMIT: the medians of KEY and their
@@ -197,6 +202,10 @@ awk -v a="$(med huge paint_ms)" -v b="$(med short paint_ms)" -v c="$(med cat rea
 awk -v e="$(med real exit_ms)" -v s="$(spread real exit_ms)" 'BEGIN {
     printf "Enter to exit, both files written (ms)\t%.1f (%s)\t-\t-\t<= 50 ms\t%s\n", e, s, (e <= 50 ? "yes" : "NO")
 }' >>"$rows"
+awk '{ n[$1] = $2 } END {
+    printf "start to exit, German, vs English (M instructions)\t%.1f\t%.1f\t%.3f\t<= 1.03 x\t%s\n",
+        n["de"] / 1e6, n["en"] / 1e6, n["de"] / n["en"], (n["de"] <= 1.03 * n["en"] ? "yes" : "NO")
+}' "$work/instructions" >>"$rows"
 awk -v s="$(stat -c %s "$web_page")" 'BEGIN {
     printf "web page: file size (KiB)\t%.1f\t-\t-\t<= 512 KiB\t%s\n", s / 1024, (s <= 524288 ? "yes" : "NO")
 }' >>"$rows"
@@ -224,6 +233,7 @@ same controls made with CreateWindowExW and WM_SETFONT). The web page is loaded 
 from file:// in headless Chromium as in a browser without folder access (its window at once),
 alternated with bench/web/plain.html (the same controls as plain HTML, no script): first paint is
 navigation to the first contentful paint, window shown navigation to the first frame with the
-window laid out. The 2 GiB file's first window is its error box,
+window laid out. Instructions: valgrind --tool=callgrind from exec to the exit after Enter,
+one run in each language (LANG=de.UTF-8 against LANG=en.UTF-8). The 2 GiB file's first window is its error box,
 as is the short file's ("VideoSize=2", one line). Targets are reported, never enforced.
 EOF

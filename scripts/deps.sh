@@ -2,7 +2,23 @@
 # Installs the Debian packages that building and running the program need,
 # and those of each group named: deps.sh [GROUP...].
 # As root it installs what is missing; otherwise it prints the command to run.
+# deps.sh --list [GROUP...] prints those packages, one a line, and installs
+# nothing; deps.sh --groups prints the groups (make fresh-check compares
+# what a step installed with them).
 set -eu
+
+groups="test lint fuzz screenshot bench package pictures web browser release fresh"
+list=no
+case ${1:-} in
+--groups)
+    echo "$groups"
+    exit 0
+    ;;
+--list)
+    list=yes
+    shift
+    ;;
+esac
 
 # make run: the compiler and CMake, Qt's widgets (with its X11 platform
 # plugin) and QtSvg, which renders the window's pictures while building,
@@ -46,6 +62,8 @@ test="$test g++-mingw-w64-x86-64-posix googletest wine wine64"
 # The catalogue's check: gettext's msgfmt, xgettext and msgmerge; the faces
 # of Japanese, Korean and Chinese, in which the window's texts must fit.
 test="$test gettext fonts-noto-cjk"
+# Start-up in German against English, counted in instructions by callgrind.
+test="$test valgrind"
 # The check of the Windows zip lists and unpacks it.
 test="$test unzip"
 # The Windows program's look test reads a capture of its window with ImageMagick.
@@ -64,12 +82,15 @@ test="$test imagemagick"
 # web: Debian's emscripten (with its clang, lld, binaryen and node modules)
 # for make web, and chromium to open the page headless.
 # release: what make release builds with (mingw-w64, emscripten, the
-# package's tools) and checks with (unzip, lintian), and diffoscope, which
-# make release-check shows a difference between two releases with.
+# package's tools) and checks with (unzip, lintian); for make release-check
+# disorderfs, which its second build sees its clone through, and
+# diffoscope, which shows a difference between two releases.
 # browser: Debian's Chromium, driven headless over the DevTools protocol by
 # the web page's cases and make bench, and Firefox ESR, over WebDriver BiDi
 # by the page's cases (both with python3-websocket); WebKitGTK's MiniBrowser
-# (Safari's engine), driven over classic WebDriver by WebKitWebDriver, on Xvfb.
+# (Safari's engine), driven over classic WebDriver by WebKitWebDriver, on Xvfb;
+# locales, whose sources make WebKitGTK a German locale (it takes its language
+# from the C library's locale).
 # fresh: debootstrap, which makes the Debian tree of make fresh-check.
 for group in "$@"; do
     case $group in
@@ -79,17 +100,23 @@ for group in "$@"; do
     screenshot) packages="$packages imagemagick" ;;
     bench) packages="$packages libxcb1-dev libxcb-xtest0-dev libxcb-damage0-dev" ;;
     package) packages="$packages dpkg-dev file lintian" ;;
-    release) packages="$packages g++-mingw-w64-x86-64-posix emscripten dpkg-dev file lintian unzip diffoscope-minimal" ;;
+    release) packages="$packages g++-mingw-w64-x86-64-posix emscripten dpkg-dev file lintian unzip disorderfs diffoscope-minimal" ;;
     pictures) packages="$packages librsvg2-bin icoutils icnsutils" ;;
     web) packages="$packages emscripten chromium" ;;
-    browser) packages="$packages chromium firefox-esr python3-websocket webkit2gtk-driver xvfb" ;;
+    browser) packages="$packages chromium firefox-esr python3-websocket webkit2gtk-driver xvfb locales" ;;
     fresh) packages="$packages debootstrap" ;;
     *)
-        echo "Unknown package group: $group (known: test, lint, fuzz, screenshot, bench, package, pictures, web, browser, release, fresh)" >&2
+        echo "Unknown package group: $group (known: $groups)" >&2
         exit 2
         ;;
     esac
 done
+
+if [ $list = yes ]; then
+    # shellcheck disable=SC2086 # one package a word
+    printf '%s\n' $packages | sort -u
+    exit 0
+fi
 
 missing=""
 for p in $packages; do

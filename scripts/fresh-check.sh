@@ -156,7 +156,11 @@ for f in /etc/apt/apt.conf.d/*; do
     ! grep -q '^Acquire::' "$f" 2>/dev/null || cp -a "$f" "$root/etc/apt/apt.conf.d/"
 done
 cp -L /etc/resolv.conf "$root/etc/resolv.conf"
-step="binding /proc, /sys, /dev, /dev/pts, /dev/shm"
+step="binding the tree, /proc, /sys, /dev, /dev/pts, /dev/shm"
+# The tree is a mount of its own, so that its / is a mount point, as a
+# machine's is: a test that makes a mount namespace of its own makes / in it
+# private first, which fails (EINVAL) where / is a plain folder.
+mount --bind "$root" "$root"
 # What the suite reaches of the machine: processes, devices (/dev/fuse, the
 # loop devices), pseudo-terminals and shared memory; /run as a machine
 # starts it, empty.
@@ -173,11 +177,69 @@ git -C "$root/root/vantrel-setup" checkout -q --detach "$commit"
 
 # shellcheck disable=SC2016 # a dpkg-query format
 packages() { chroot "$root" dpkg-query -W -f='${db:Status-Status}\n' | grep -c '^installed$'; }
+
+# ---- What each step must leave ----------------------------------------------
+tree=$root/root/vantrel-setup
+# The packages apt was asked for by name, not those it added as what they
+# depend on (as g++ brings gcc).
+requested() { chroot "$root" apt-mark showmanual | sort; }
+
+# make program (what make run builds) asks for the packages that deps.sh
+# lists without a group, and for nothing of a group's: no test tool.
+check_program() {
+    local base extra package group in_groups
+    base=$(sh "$tree/scripts/deps.sh" --list)
+    mapfile -t extra < <(comm -13 <(echo "$requested_before") <(requested) | grep -vxF -e "$base" || true)
+    [ ${#extra[@]} -gt 0 ] || return 0
+    say "fresh-check: make program installed packages that it does not need:"
+    for package in "${extra[@]}"; do
+        in_groups=
+        for group in $(sh "$tree/scripts/deps.sh" --groups); do
+            ! sh "$tree/scripts/deps.sh" --list "$group" | grep -qxF "$package" || in_groups="${in_groups:+$in_groups, }group $group"
+        done
+        say "  $package (${in_groups:-in no group of deps.sh})"
+    done
+    return 1
+}
+
+# The cases that may skip in make test, each with its reason: NAME REASON.
+# Any other case that skips, in the suite, the sanitizer run or the Windows
+# runs, fails the check: in a tree set up as the README says, a skip means
+# a package or a capability the README's commands did not give.
+allowed_skips=(
+    "WriteWholeFileTest.SymbolicLinksAreLeftAsTheyAre Wine makes no symbolic links (the Windows run; Linux tests links)"
+)
+# The reports make test leaves (CTEST_REPORT and the Windows runs' XML in
+# the Makefile), read by scripts/skipped-tests.py with the tree's Python.
+check_test() {
+    local reports=(build/Testing/junit.xml build-asan/Testing/junit.xml
+        build-windows/Testing/settings_tests.xml build-windows/Testing/app_windows_tests.xml)
+    local report skipped name run reason allowed entry unexpected=0
+    for report in "${reports[@]}"; do
+        [ -f "$tree/$report" ] || { say "fresh-check: make test left no report $report"; return 1; }
+    done
+    skipped=$(chroot "$root" /usr/bin/python3 -I /root/vantrel-setup/scripts/skipped-tests.py \
+        "${reports[@]/#//root/vantrel-setup/}")
+    [ -n "$skipped" ] || return 0
+    say "fresh-check: cases make test skipped:"
+    while IFS=$'\t' read -r name run reason; do
+        allowed=
+        for entry in "${allowed_skips[@]}"; do
+            [ "${entry%% *}" != "$name" ] || allowed=" (allowed: ${entry#* })"
+        done
+        [ -n "$allowed" ] || unexpected=$((unexpected + 1))
+        say "  $name in $run: ${reason:-no reason given}$allowed"
+    done <<<"$skipped"
+    [ "$unexpected" -eq 0 ] || say "fresh-check: $unexpected of them not allowed (allowed_skips in scripts/fresh-check.sh)"
+    [ "$unexpected" -eq 0 ]
+}
+
 say "fresh-check: commit $commit in $root ($(packages) packages); log: $log"
 total=$SECONDS
 for target in "${steps[@]}"; do
     step="make $target"
     before=$(packages)
+    requested_before=$(requested)
     start=$SECONDS
     echo "==== $step" >>"$log"
     chroot "$root" /usr/bin/env -i HOME=/root USER=root LOGNAME=root LANG=C.UTF-8 TERM=dumb \
@@ -195,6 +257,8 @@ for target in "${steps[@]}"; do
         exit "$status"
     fi
     say "fresh-check: $step: $took s, $installed packages installed"
+    step="checking what make $target left"
+    "check_$target"
 done
 step=
 say "fresh-check: passed in $((SECONDS - total)) s; log: $log"

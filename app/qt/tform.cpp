@@ -89,7 +89,7 @@ void TForm::Loaded()
         else if (label != nullptr)
             Named(control.name)->setAccessibleName(label->text());
         else if (!control.accessibleName.empty())
-            Named(control.name)->setAccessibleName(QString::fromUtf8(control.accessibleName));
+            Named(control.name)->setAccessibleName(QString::fromUtf8(Tr(control.accessibleName)));
     }
 
     QWidget *previous = nullptr;

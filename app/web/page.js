@@ -10,6 +10,21 @@
 // English until the program has chosen the language (app/web/language.cpp).
 Module.vantrelTr = (english) => english;
 
+// The program's WebAssembly, deflated while building (scripts/packwasm.py
+// puts it here, in base64): inflated by the browser and started as
+// emscripten would start it. A third of the size, which leaves the page
+// room for every language's texts.
+Module.vantrelWasm = 'VANTREL_DEFLATED_WASM';
+Module.instantiateWasm = function (imports, receive) {
+  const deflated = Uint8Array.from(atob(Module.vantrelWasm), (c) => c.charCodeAt(0));
+  Module.vantrelWasm = null;
+  new Response(new Blob([deflated]).stream().pipeThrough(new DecompressionStream('deflate'))).arrayBuffer()
+    .then((wasm) => WebAssembly.instantiate(wasm, imports))
+    .then((result) => receive(result.instance, result.module))
+    .catch((error) => abort('the program could not be started: ' + error));
+  return {};
+};
+
 // Events by number, handled by TApplication::Run one at a time. A timer's
 // tick is queued once however long the program is busy: ticks do not pile up.
 Module.vantrelQueue = [];

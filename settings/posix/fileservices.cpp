@@ -1,5 +1,7 @@
 #include "fileservices.h"
 
+#include "drives.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -383,23 +385,6 @@ std::string AbsolutePath(const std::string &path)
     for (const std::string &name : names)
         absolute += "/" + name;
     return absolute.empty() ? "/" : absolute;
-}
-
-// Whether the block device number device is removable media by the
-// kernel's account: a drive that says so (a card reader, a USB stick), or an
-// SD card in a reader of the computer's own (mmcblk, which the kernel does
-// not mark removable); for a partition, the drive it is on.
-bool IsRemovableDevice(dev_t device)
-{
-    const std::string block = "/sys/dev/block/" + std::to_string(major(device)) + ":" + std::to_string(minor(device));
-    const auto holds = [](const std::string &file, const std::string &expected) {
-        std::string word;
-        return (std::ifstream(file) >> word) && word == expected;
-    };
-    for (const std::string &drive : {block, block + "/.."})
-        if (holds(drive + "/removable", "1") || holds(drive + "/device/type", "SD"))
-            return true;
-    return false;
 }
 
 } // namespace

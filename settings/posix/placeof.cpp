@@ -4,12 +4,13 @@
 
 #include "writtennotice.h"
 
+#include "drives.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -96,26 +97,6 @@ std::string LabelOf(dev_t device)
     return {};
 }
 
-// Whether device is on a disk that can be taken out: one the kernel marks
-// removable, or one behind USB or an SD slot (a reader's card is not
-// always marked).
-bool IsRemovable(dev_t device)
-{
-    const std::string link = "/sys/dev/block/" + std::to_string(major(device)) + ":" + std::to_string(minor(device));
-    char resolved[PATH_MAX];
-    if (::realpath(link.c_str(), resolved) == nullptr)
-        return false;
-    std::string disk = resolved;
-    if (::access((disk + "/partition").c_str(), F_OK) == 0)
-        disk.erase(disk.rfind('/'));
-    if (disk.find("/usb") != std::string::npos || disk.find("/mmc") != std::string::npos)
-        return true;
-    std::ifstream removable(disk + "/removable");
-    char flag = '0';
-    removable >> flag;
-    return flag == '1';
-}
-
 } // namespace
 
 WrittenPlace PlaceOf(const std::string &folder)
@@ -129,7 +110,7 @@ WrittenPlace PlaceOf(const std::string &folder)
     if (std::string root = MountRoot(status.st_dev, folder); !root.empty())
         place.root = root;
     place.label = LabelOf(status.st_dev);
-    place.removable = IsRemovable(status.st_dev);
+    place.removable = IsRemovableDevice(status.st_dev);
     return place;
 }
 

@@ -7,9 +7,13 @@ it is in (the label it is labelled by, which Orca reads first) and its
 state. Layout containers (fillers, and panels without a name) are skipped,
 as Orca skips them. Every wait is bounded: at most TIMEOUT seconds.
 
-    screenreader.py APPLICATION-NAME
+    screenreader.py APPLICATION-NAME [LL.po]
+
+With a language's catalogue, the window is expected in that language: each
+name and group of the English lines below as the catalogue translates it.
 """
 
+import re
 import sys
 import time
 
@@ -45,6 +49,42 @@ EXPECTED = [
     "Optical Sourec Freq.: 50Hz, radio button, checked",
     "Optical Sourec Freq.: 60Hz, radio button, not checked",
 ]
+
+
+def unescaped(text):
+    return re.sub(r"\\(.)", lambda m: {"n": "\n", "t": "\t"}.get(m.group(1), m.group(1)), text)
+
+
+def catalogue(path):
+    """The translations of a .po file without a context: msgid to msgstr."""
+    texts, entry, field = {}, {}, None
+    with open(path, encoding="utf-8") as f:
+        for line in [*f, ""]:
+            line = line.strip()
+            m = re.match(r'^(msgctxt|msgid|msgstr) "(.*)"$', line)
+            if m:
+                if m.group(1) != "msgstr" and "msgstr" in entry:
+                    entry = {}
+                field = m.group(1)
+                entry[field] = m.group(2)
+            elif line.startswith('"') and field:
+                entry[field] += line[1:-1]
+            elif not line and "msgstr" in entry:
+                if "msgctxt" not in entry and entry["msgid"] and entry["msgstr"]:
+                    texts[unescaped(entry["msgid"])] = unescaped(entry["msgstr"])
+                entry, field = {}, None
+    return texts
+
+
+def translated(lines, texts):
+    """The expected lines with each name and group as texts translate them."""
+    result = []
+    for line in lines:
+        group, name, rest = re.match(r"^(?:(.*?): )?(.*?)(, (?:label|image|push button|text|radio button).*)$",
+                                     line).groups()
+        name = texts.get(name, name)
+        result.append(f"{texts.get(group, group)}: {name}{rest}" if group else f"{name}{rest}")
+    return result
 
 
 def find_application(name):
@@ -88,7 +128,13 @@ def heard(node):
     return lines
 
 
-def main(name):
+def main(name, po=None):
+    expected = EXPECTED
+    if po:
+        expected = translated(EXPECTED, catalogue(po))
+        if expected == EXPECTED:
+            print(f"{po} translates none of the window's names", file=sys.stderr)
+            return 1
     deadline = time.monotonic() + TIMEOUT
     application = None
     lines = []
@@ -98,7 +144,7 @@ def main(name):
             application = application or find_application(name)
             if application is not None:
                 lines = heard(application)
-                if lines == EXPECTED:
+                if lines == expected:
                     print("\n".join(lines))
                     return 0
         except Exception as error:  # an object gone while it was read: read again
@@ -109,12 +155,12 @@ def main(name):
         print(f"no application named {name!r} on the accessibility bus", file=sys.stderr)
         return 1
     print("heard:", *lines, sep="\n  ", file=sys.stderr)
-    missing = [line for line in EXPECTED if line not in lines]
-    extra = [line for line in lines if line not in EXPECTED]
+    missing = [line for line in expected if line not in lines]
+    extra = [line for line in lines if line not in expected]
     print("missing:", *missing, sep="\n  ", file=sys.stderr)
     print("not expected:", *extra, sep="\n  ", file=sys.stderr)
     return 1
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1]))
+    sys.exit(main(*sys.argv[1:3]))

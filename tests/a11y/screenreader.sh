@@ -5,10 +5,12 @@
 # through Debian's pyatspi, as Orca does. Every wait is bounded and every
 # process started here is ended by its id.
 #
-#   screenreader.sh PROGRAM
+#   screenreader.sh PROGRAM [LL]   LL: the program in that language of po/
+#                                  (LANG=LL.UTF-8), its names as LL.po says
 set -euo pipefail
 
 program=$1
+language=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 
 # A private session bus, so that nothing of the desktop's (or of another
@@ -19,7 +21,7 @@ fi
 
 source "$here/../lib/lib.sh"
 source "$here/atspi.sh"
-case_name=screen-reader
+case_name=screen-reader${language:+.$language}
 need Xvfb
 
 make_work a11y
@@ -29,8 +31,14 @@ start_x
 start_atspi
 
 mkdir "$work/card"
+catalogue=()
+if [ -n "$language" ]; then
+    unset LANGUAGE LC_ALL LC_MESSAGES
+    export LANG=$language.UTF-8
+    catalogue=("$here/../../po/$language.po")
+fi
 start_program "$work/card" env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$program"
 
 # Debian's Python with its pyatspi, not whichever python3 is first on PATH.
-/usr/bin/python3 -I "$here/screenreader.py" "$(basename "$program")" || fail "see above"
-echo "PASS [screen-reader]"
+/usr/bin/python3 -I "$here/screenreader.py" "$(basename "$program")" "${catalogue[@]}" || fail "see above"
+echo "PASS [$case_name]"

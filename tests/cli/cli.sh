@@ -110,6 +110,41 @@ case_options_write_the_composers_bytes() {
     done <<<"$write_table"
 }
 
+# The camera's files and the per-folder line are the same in every language
+# of the catalogue (po/LINGUAS), asked for as LANGUAGE over another locale
+# and as LANG (a locale that need not be installed): each row the same
+# saved choices and option, compared with English's, DateTime aside.
+case_every_language_writes_the_same_bytes() {
+    local language how languages=(en) row
+    read -ra row < <(grep -v '^#' "$(dirname "${BASH_SOURCE[0]}")/../../po/LINGUAS")
+    languages+=("${row[@]}")
+    [ "${#languages[@]}" -gt 1 ] || fail "no language in po/LINGUAS"
+    unset LC_ALL LC_MESSAGES LANGUAGE
+    for language in "${languages[@]}"; do
+        for how in LANGUAGE LANG; do
+            card=$work/$language-$how
+            new_card "${card##*/}"
+            put "Save Config.txt" "$picked"
+            case_name="every-language-writes-the-same-bytes: $how=$language"
+            if [ "$how" = LANGUAGE ]; then
+                LANGUAGE=$language LANG=en_US.UTF-8 run --write --color vivid
+            else
+                LANG=$language.UTF-8 run --write --color vivid
+            fi
+            status_is 0
+            err_is ""
+            out_is ".: 720p@60, Disable, Fine, 60Hz, Vivid"
+            grep -q $'^DateTime=' "$card/usercfg.txt" || fail "usercfg.txt has no DateTime line"
+            grep -v $'^DateTime=' "$card/usercfg.txt" >"$card.usercfg"
+            [ "$language" = en ] && continue
+            cmp -s "$work/en-$how.usercfg" "$card.usercfg" ||
+                fail "usercfg.txt holds $(shown <"$card.usercfg"), not English's $(shown <"$work/en-$how.usercfg")"
+            cmp -s "$work/en-$how/Save Config.txt" "$card/Save Config.txt" ||
+                fail "Save Config.txt holds $(shown <"$card/Save Config.txt"), not English's"
+        done
+    done
+}
+
 # Several folders, named relative to where the program started and
 # absolutely: each written with its own saved choices, one line each,
 # which names it by its absolute path.

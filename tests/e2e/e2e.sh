@@ -316,6 +316,35 @@ case_one_face_loaded() {
     ended
 }
 
+# The camera's files are the same whichever language the window speaks:
+# German and Japanese, each over the same saved choices, pressed Enter,
+# against English's bytes (DateTime aside). Japanese is drawn in a CJK face,
+# seen mapped, so the window did show it.
+cjk_face_mapped() { font_files | grep -qi cjk; }
+case_languages_write_the_same_bytes() {
+    local language
+    unset LANGUAGE LC_ALL LC_MESSAGES
+    for language in en de ja; do
+        card=$work/card-$language
+        mkdir "$card"
+        as_user "$card"
+        put "Save Config.txt" "$picked"
+        LANG=$language.UTF-8 start
+        main_window
+        if [ "$language" = ja ]; then
+            wait_until 5 cjk_face_mapped || fail "Japanese: no CJK face mapped: $(font_files)"
+        fi
+        key "$win" Return
+        ended
+        grep -v $'^DateTime=' "$card/usercfg.txt" >"$work/usercfg-$language"
+        [ "$language" = en ] && continue
+        cmp -s "$work/usercfg-en" "$work/usercfg-$language" ||
+            fail "$language: usercfg.txt holds $(shown <"$work/usercfg-$language"), not English's $(shown <"$work/usercfg-en")"
+        cmp -s "$work/card-en/Save Config.txt" "$card/Save Config.txt" ||
+            fail "$language: Save Config.txt holds $(shown <"$card/Save Config.txt"), not English's"
+    done
+}
+
 # ---- Keyboard cases ---------------------------------------------------------
 # The rows of keyboard.cases, which the Windows program runs too, and the
 # rows below that need the mouse as well (click:NAME clicks a control),

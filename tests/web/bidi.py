@@ -39,8 +39,9 @@ def firefox_path():
 class Browser:
     """One headless Firefox with its first tab, in a BiDi session."""
 
-    def __init__(self, work, downloads):
-        """downloads: the folder the profile saves downloads into."""
+    def __init__(self, work, downloads, languages=None):
+        """downloads: the folder the profile saves downloads into;
+        languages: the browser's, as Accept-Language lists them ("ja,en")."""
         self.console = []
         self.events = []
         self.process = None
@@ -49,6 +50,8 @@ class Browser:
         profile = os.path.join(work, "firefox-profile")
         os.makedirs(profile)
         preferences = dict(PREFERENCES, **{"browser.download.dir": downloads})
+        if languages:
+            preferences["intl.accept_languages"] = languages
         with open(os.path.join(profile, "user.js"), "w") as f:
             for name, value in preferences.items():
                 f.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")

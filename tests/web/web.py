@@ -170,16 +170,16 @@ class Case:
         self.browser.navigate(self.url)
         self.browser.wait_true("window.vantrelReady", "window.vantrelReady.then(() => true)", timeout=20)
 
-    def start_firefox(self, downloads):
+    def start_firefox(self, downloads, languages=None):
         """The page in Firefox, its downloads saved into that folder."""
         import bidi  # only where a case runs: listing the cases imports no browser's client
         if not bidi.firefox_path():
             skip("no firefox-esr (scripts/deps.sh browser installs it)")
-        self.browser = bidi.Browser(self.work, downloads)
+        self.browser = bidi.Browser(self.work, downloads, languages)
         self.browser.navigate(self.url)
         self.browser.wait_true("window.vantrelReady", "window.vantrelReady.then(() => true)", timeout=30)
 
-    def start_webkit(self):
+    def start_webkit(self, locale=None):
         """The page in WebKitGTK's MiniBrowser, driven by WebKitWebDriver."""
         import webdriver  # only where a case runs, as bidi
         for missing, why in ((not webdriver.driver_path(), "no WebKitWebDriver"),
@@ -187,7 +187,7 @@ class Case:
                              (not shutil.which("Xvfb"), "no Xvfb")):
             if missing:
                 skip(f"{why} (scripts/deps.sh browser installs webkit2gtk-driver and xvfb)")
-        self.browser = webdriver.Browser(self.work)
+        self.browser = webdriver.Browser(self.work, locale)
         self.browser.navigate(self.url)
         self.browser.wait_true("window.vantrelReady", "window.vantrelReady.then(() => true)", timeout=30)
 
@@ -348,6 +348,19 @@ def case_saved_choices_restored(c):
     c.open_card()
     c.window_opened()
     c.check(c.title() == LOADED_CAPTION, f"caption {c.title()!r}")
+    c.check(c.checked() == sorted(PICKED_RADIOS), f"checked: {c.checked()}")
+    since, until = c.command("Button1")
+    c.check_written(PICKED_LINES, since, until)
+
+
+def case_german_writes_the_same_bytes(c):
+    # The page in German writes what it writes in English: the composer's
+    # bytes, which know no language, over the saved choices.
+    c.put("Save Config.txt", c.compose("saved", *PICKED_LINES))
+    c.open_card(flags=["--accept-lang=de-DE,de"])
+    c.window_opened()
+    shown = c.browser.evaluate("[document.documentElement.lang, document.getElementById('Button2').textContent]")
+    c.check(shown == ["de", "Beenden"], f"<html lang> and the Exit button: {shown}")
     c.check(c.checked() == sorted(PICKED_RADIOS), f"checked: {c.checked()}")
     since, until = c.command("Button1")
     c.check_written(PICKED_LINES, since, until)
@@ -702,10 +715,10 @@ FOLDER_ROWS = [
     ("the folder around the card",
      [("media/CARD/Save Config.txt", "picked"), ("media/CARD/DCIM/100MEDIA/CLIP0001.MOV", "video")],
      True, DEFAULTS),
-    # Asked (True) once only DCIM makes a folder a card: our own files alone
-    # are what a folder chosen by mistake holds after one write.
-    ("Save Config.txt only, no DCIM", [("CARD/Save Config.txt", "picked")], False, SAVED),
-    ("usercfg.txt only, no DCIM", [("CARD/usercfg.txt", "usercfg")], False, DEFAULTS),
+    # Asked: only DCIM makes a folder a card, as our own files alone are what
+    # a folder chosen by mistake holds after one write.
+    ("Save Config.txt only, no DCIM", [("CARD/Save Config.txt", "picked")], True, SAVED),
+    ("usercfg.txt only, no DCIM", [("CARD/usercfg.txt", "usercfg")], True, DEFAULTS),
 ]
 
 # The files given to the page's folder input as a browser gives a chosen
@@ -944,23 +957,120 @@ def case_accessibility(c):
     c.check(not wrong, "what a screen reader hears:\n  " + "\n  ".join(wrong))
 
 
+def check_language(c, accepted, lang, exit_caption):
+    """The language the page shows, from the catalogue inside its inflated
+    program: <html lang> names it, and the glue's words come from it."""
+    shown = c.browser.evaluate("[document.documentElement.lang, Module.vantrelTr('Exit')]")
+    c.check(shown == [lang, exit_caption], f"languages {accepted}: lang and 'Exit' {shown}")
+
+
 def case_language(c):
-    # The browser's languages, the first the catalogue has chosen: <html lang>
-    # names it, and the page's glue gets its words from the same catalogue.
+    # The browser's languages, the first the catalogue has chosen.
     rows = [("de-AT,en", "de", "Beenden"), ("zh-TW,pt-BR", "pt-BR", "Sair"), ("en-US,de", "en", "Exit")]
     for accepted, lang, exit_caption in rows:
+        c.row = accepted
         c.start(flags=[f"--accept-lang={accepted}"])
-        shown = c.browser.evaluate("[document.documentElement.lang, Module.vantrelTr('Exit')]")
-        c.check(shown == [lang, exit_caption], f"languages {accepted}: lang and 'Exit' {shown}")
+        check_language(c, accepted, lang, exit_caption)
         c.browser.close()
         c.browser = None
         shutil.rmtree(os.path.join(c.work, "profile"))  # each row a browser of its own
+    c.row = None
+
+
+def case_firefox_language(c):
+    c.start_firefox(c.downloads(), languages="ja,en")
+    check_language(c, "ja,en", "ja", "終了")
+
+
+def case_webkit_language(c):
+    # WebKitGTK's language is the C library's locale: a German one is made
+    # for the case, in its folder, from the system's locale sources.
+    if not shutil.which("localedef") or not os.path.isfile("/usr/share/i18n/locales/de_DE"):
+        skip("no localedef or no de_DE locale source (scripts/deps.sh browser installs locales)")
+    locales = os.path.join(c.work, "locales")
+    os.mkdir(locales)
+    subprocess.run(["localedef", "-i", "de_DE", "-f", "UTF-8", os.path.join(locales, "de_DE.UTF-8")],
+                   check=True, stdout=subprocess.DEVNULL)
+    c.start_webkit({"LOCPATH": locales, "LC_ALL": "de_DE.UTF-8"})
+    check_language(c, "de_DE.UTF-8", "de", "Beenden")
+
+
+# Where each control's text lies against the box it must fit in, measured
+# by the page's own layout: the text's Range, the control's inner box (a
+# button's without its border), a radio button's text is its <span>.
+MEASURE_TEXTS = """(names => names.map(name => {
+    const e = document.getElementById(name);
+    const kind = e && ["label", "button", "radio"].find(k => e.classList.contains(k));
+    if (!kind) return null;
+    const holder = kind === "radio" ? e.querySelector("span") : e;
+    const range = document.createRange();
+    range.selectNodeContents(holder);
+    const t = range.getBoundingClientRect(), b = e.getBoundingClientRect();
+    const inner = {left: b.left + e.clientLeft, right: b.left + e.clientLeft + e.clientWidth};
+    return {name, kind, shown: holder.textContent, text: {left: t.left, right: t.right, top: t.top, bottom: t.bottom},
+            box: {left: b.left, right: b.right, top: b.top, bottom: b.bottom}, inner};
+}).filter(m => m))"""
+
+
+def languages():
+    """English and every language of po/LINGUAS, as their catalogue codes."""
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "po", "LINGUAS")) as f:
+        return ["en"] + [code for line in f for code in line.split("#", 1)[0].split()]
+
+
+def case_fit(c):
+    # Every text of the window fits its control in every language of the
+    # catalogue, at 100 % and at 200 % (the screen's device scale factor),
+    # the language the browser's first. A label, as large as its text, must
+    # stay in the window and off every other control. Widths only: a text's
+    # height is its font's, whatever the words.
+    controls, _tab = design(c)
+    names = json.dumps(list(controls))
+    c.make_dcim()
+    wrong = []
+    for language in languages():
+        c.row = language
+        c.open_card(flags=[f"--accept-lang={language.replace('_', '-')}"])
+        c.window_opened()
+        for scale in (1, 2):
+            c.browser.send("Emulation.setDeviceMetricsOverride",
+                           {"width": 1024, "height": 768, "deviceScaleFactor": scale, "mobile": False})
+            form = c.browser.evaluate("(r => ({left: r.left, right: r.right}))"
+                                      "(document.getElementById('Form1').getBoundingClientRect())")
+            measured = c.browser.evaluate(f"{MEASURE_TEXTS}({names})")
+            wanted = c.browser.evaluate(f"{json.dumps([m['name'] for m in measured])}"
+                                        f".map(n => Module.vantrelTr({json.dumps(controls)}[n].caption))")
+            places = {m["name"]: m["box"] for m in measured}
+            for m, shown in zip(measured, wanted):
+                english = controls[m["name"]]["caption"]
+                where = f"{language} at {scale}x: {english!r} on {m['name']} (shown {m['shown']!r})"
+                if m["shown"] != shown:
+                    wrong.append(f"{where}: not the catalogue's {shown!r}")
+                text, inner = m["text"], m["inner"]
+                if m["kind"] != "label" and (text["left"] < inner["left"] - 0.5 or text["right"] > inner["right"] + 0.5):
+                    wrong.append(f"{where}: {text['right'] - text['left']:.1f} px wide, ends at "
+                                 f"{text['right'] - inner['left']:.1f} in a box of {inner['right'] - inner['left']:.1f}")
+                if m["kind"] == "label":
+                    box = m["box"]
+                    if box["right"] > form["right"]:
+                        wrong.append(f"{where}: reaches {box['right'] - form['left']:.1f}, past the window")
+                    for other, theirs in places.items():
+                        if other != m["name"] and controls[other]["parent"] == "" and \
+                                box["left"] < theirs["right"] and theirs["left"] < box["right"] and \
+                                box["top"] < theirs["bottom"] and theirs["top"] < box["bottom"]:
+                            wrong.append(f"{where}: runs into {other}")
+        c.browser.close()
+        c.browser = None
+        shutil.rmtree(os.path.join(c.work, "profile"))  # each language a browser of its own
+    c.row = None
+    c.check(not wrong, "texts that do not fit:\n  " + "\n  ".join(wrong))
 
 
 CASES = {
     "fresh-card": case_fresh_card,
     "served-over-http": case_served_over_http,
     "saved-choices-restored": case_saved_choices_restored,
+    "german-writes-the-same-bytes": case_german_writes_the_same_bytes,
     "short-saved-file": case_short_saved_file,
     "default": case_default,
     "exit": case_exit,
@@ -982,6 +1092,9 @@ CASES = {
     "keyboard": case_keyboard,
     "accessibility": case_accessibility,
     "language": case_language,
+    "firefox-language": case_firefox_language,
+    "webkit-language": case_webkit_language,
+    "fit": case_fit,
 }
 
 

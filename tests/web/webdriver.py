@@ -84,7 +84,10 @@ def listening_port(pid):
 class Browser:
     """One MiniBrowser in a WebDriver session, with its first window."""
 
-    def __init__(self, work):
+    def __init__(self, work, locale=None):
+        """locale: the browser's environment for a locale other than the
+        case's ({"LOCPATH": ..., "LC_ALL": ...}): WebKitGTK takes its
+        language from the C library's locale, so that locale must exist."""
         self.console = []
         self.driver = None
         self.x = None
@@ -99,6 +102,7 @@ class Browser:
             environment = dict(os.environ, DISPLAY=display, HOME=home, XDG_CONFIG_HOME=home,
                                XDG_CACHE_HOME=home, XDG_DATA_HOME=home, XDG_RUNTIME_DIR=home)
             environment.pop("WAYLAND_DISPLAY", None)
+            environment.update(locale or {})
             self.driver = launch([driver_path(), "--port=0"], environment, self.log_path)
 
             def port():

@@ -31,9 +31,10 @@ box_title='^Vantrel-setup$'
 # before, so that a case skipped before costs nothing. A case run as nobody
 # calls run_as_user first.
 wine_ready=
+screen=
 wine_up() {
     [ -z "$wine_ready" ] || return 0
-    start_x
+    start_x ${screen:+"$screen"}
     wine_environment "$work/prefix"
     if [ -n "$template" ]; then
         copy_wine_prefix "$template"
@@ -84,6 +85,69 @@ case_enter_writes_defaults() {
     bytes_are "Save Config.txt" "$defaults"
     entries_are "Save Config.txt" usercfg.txt
 }
+
+# The camera's files are the same in German: the saved choices, Enter, in
+# English and then in German (Wine takes the display language from LC_ALL,
+# from LANG only where that locale is installed), compared byte for byte,
+# DateTime aside. The German window is seen by its Exit button's text, read
+# by the screen-reader probe.
+case_german_writes_the_same_bytes() {
+    local language probe=${VANTREL_WINDOWS_SCREENREADER:-}
+    [ -f "$probe" ] || fail "no screenreader.exe at '$probe' (make windows builds it)"
+    for language in en de; do
+        rm -f "$card/usercfg.txt"
+        put "Save Config.txt" "$picked"
+        if [ "$language" = de ]; then
+            LC_ALL=de_DE.UTF-8 start
+        else
+            start
+        fi
+        focus_window "^$loaded\$"
+        if [ "$language" = de ]; then
+            timeout 60 wine "$probe" "Vantrel Setup Ver1.0" >"$work/heard" 2>&1 || true
+            grep -q 'text "Beenden"' "$work/heard" || fail "the window is not in German: $(cat "$work/heard")"
+        fi
+        key "$win" Return
+        ended
+        grep -v $'^DateTime=' "$card/usercfg.txt" >"$work/usercfg-$language"
+        cp "$card/Save Config.txt" "$work/saved-$language"
+    done
+    cmp -s "$work/usercfg-en" "$work/usercfg-de" ||
+        fail "usercfg.txt holds $(shown <"$work/usercfg-de"), not English's $(shown <"$work/usercfg-en")"
+    cmp -s "$work/saved-en" "$work/saved-de" || fail "Save Config.txt holds $(shown <"$work/saved-de"), not English's"
+    bytes_are "Save Config.txt" "$picked"
+}
+
+# Every text of the window fits its control in every language, measured in
+# the program's own window by app_windows_fit_tests.exe (cross-built with
+# the program, its path in VANTREL_WINDOWS_FIT_TESTS) at the screen's dots
+# per inch, Wine's LogPixels, which its server reads as it starts. Each
+# language in a run of its own with LC_ALL naming it, as a user of that
+# language runs Windows: under a Japanese, Korean or Chinese locale Wine
+# draws the window in a face of that script. The screen has room for the
+# window at 200 %: a window is no larger than its screen.
+fits_at_dpi() {
+    local tests=${VANTREL_WINDOWS_FIT_TESTS:-} language languages=(en) listed failed=()
+    [ -f "$tests" ] || fail "no app_windows_fit_tests.exe at '$tests' (make windows builds it)"
+    read -ra listed < <(grep -v '^#' "$(dirname "${BASH_SOURCE[0]}")/../../po/LINGUAS")
+    languages+=("${listed[@]}")
+    screen=2560x2048
+    wine_up
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 ||
+        fail "could not set Wine's dots per inch"
+    wineserver -w
+    for language in "${languages[@]}"; do
+        if ! (cd "$card" && LC_ALL=${language/#en/en_US}.UTF-8 VANTREL_EXPECTED_DPI=$1 timeout 60 \
+            wine "$tests" --gtest_brief=1 --gtest_filter="*/$language") >"$work/fit-$language" 2>&1 ||
+            ! grep -q '^\[  PASSED  \] 1 test' "$work/fit-$language"; then
+            cat "$work/fit-$language" >&2
+            failed+=("$language")
+        fi
+    done
+    [ "${#failed[@]}" -eq 0 ] || fail "texts that do not fit at $1 dots per inch in: ${failed[*]} (above)"
+}
+case_fit_at_96_dpi() { fits_at_dpi 96; }
+case_fit_at_192_dpi() { fits_at_dpi 192; }
 
 # A saved file that gives a message at start: the error box first, titled
 # with the program's name; then the window with the caption of a start

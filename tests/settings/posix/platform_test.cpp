@@ -110,10 +110,14 @@ protected:
         InTemporaryFolder::SetUp();
         if (::geteuid() != 0)
             GTEST_SKIP() << "a card is a tmpfs, which only root may mount";
-        static const bool ownNamespace =
-            ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-        if (!ownNamespace)
-            GTEST_SKIP() << "no mount namespace of our own here: " << std::strerror(errno);
+        // Made once for the program; its error kept, since errno changes.
+        static const int namespaceError = [] {
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+                return errno;
+            return 0;
+        }();
+        if (namespaceError != 0)
+            GTEST_SKIP() << "no mount namespace of our own here: " << std::strerror(namespaceError);
         ASSERT_EQ(::mkdir("card", 0755), 0);
         ASSERT_EQ(::mount("tmpfs", "card", "tmpfs", 0, "size=64k"), 0) << std::strerror(errno);
         mounted_ = true;
