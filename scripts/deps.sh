@@ -7,9 +7,10 @@ set -eu
 # make run: the compiler and CMake, Qt's widgets (with its X11 platform
 # plugin) and QtSvg, which renders the window's pictures while building,
 # libxcb's headers (the program tries the X display before Qt does), the
-# faces the window's fonts are drawn in, and Python, which makes the
-# translations' table from po/ while building (scripts/po2cpp.py).
-packages="cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libxcb1-dev fonts-dejavu-core fonts-liberation2 python3"
+# faces the window's fonts are drawn in, Python, which makes the
+# translations' table from po/ while building (scripts/po2cpp.py), and
+# gettext's msgfmt, which merges them into the menu entry and the metainfo.
+packages="cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libxcb1-dev fonts-dejavu-core fonts-liberation2 python3 gettext"
 
 # ---- make test --------------------------------------------------------------
 # Everything the suite runs with, one family of packages a line.

@@ -2,6 +2,7 @@
 
 #include "keptpanel.h"
 #include "pictures.h"
+#include "translation.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -30,7 +31,7 @@ void Place(QWidget *control, const Design::Control &design)
 
 } // namespace
 
-TLabel::TLabel(QWidget *parent, const Design::Control &design) : QLabel(QString::fromUtf8(design.caption), parent)
+TLabel::TLabel(QWidget *parent, const Design::Control &design) : QLabel(QString::fromUtf8(Tr(design.caption)), parent)
 {
     // Without a buddy, "&" is shown as it is: no shortcut.
     Place(this, design);
@@ -45,7 +46,7 @@ TImage::TImage(QWidget *parent, const Design::Control &design) : QLabel(parent)
 }
 
 TButton::TButton(QWidget *parent, const Design::Control &design)
-    : QPushButton(QString::fromUtf8(design.caption), parent)
+    : QPushButton(QString::fromUtf8(Tr(design.caption)), parent)
 {
     Place(this, design);
     setAutoDefault(true);
@@ -113,7 +114,7 @@ void TGroupBox::paintEvent(QPaintEvent * /*event*/)
 }
 
 TRadioButton::TRadioButton(QWidget *parent, const Design::Control &design)
-    : QRadioButton(QString::fromUtf8(design.caption), parent)
+    : QRadioButton(QString::fromUtf8(Tr(design.caption)), parent)
 {
     Place(this, design);
 }

@@ -4,6 +4,7 @@
 #include "controls.h"
 #include "pictures.h"
 #include "radiogroupkeys.h"
+#include "translation.h"
 
 #include <QEvent>
 #include <QFontDatabase>
@@ -89,7 +90,7 @@ void TForm::Loaded()
         else if (label != nullptr)
             Named(control.name)->setAccessibleName(label->text());
         else if (!control.accessibleName.empty())
-            Named(control.name)->setAccessibleName(QString::fromUtf8(control.accessibleName));
+            Named(control.name)->setAccessibleName(QString::fromUtf8(Tr(control.accessibleName)));
     }
 
     QWidget *previous = nullptr;

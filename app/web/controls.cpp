@@ -2,6 +2,7 @@
 
 #include "events.h"
 #include "pictures.h"
+#include "translation.h"
 
 #include <emscripten/emscripten.h>
 
@@ -154,7 +155,7 @@ void Make(std::string_view parent, const Design::Control &design)
 {
     const std::string parentId(parent);
     const std::string id(design.name);
-    const std::string caption(design.caption);
+    const std::string caption(Tr(design.caption));
     const Design::Rect &r = design.bounds;
     WebMakeControl(ClassOf(design.kind), id.c_str(), parentId.c_str(), r.left, r.top, r.width, r.height,
                    caption.c_str(), design.fontHeight);
@@ -170,7 +171,7 @@ TLabel::TLabel(std::string_view parent, const Design::Control &design) : TWebCon
 TImage::TImage(std::string_view parent, const Design::Control &design) : TWebControl(design)
 {
     Make(parent, design);
-    const std::string name(design.accessibleName);
+    const std::string name(Tr(design.accessibleName));
     WebSetPicture(Id().c_str(), PictureUri(design.picture), name.c_str());
 }
 

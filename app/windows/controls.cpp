@@ -1,6 +1,7 @@
 #include "controls.h"
 
 #include "text.h"
+#include "translation.h"
 
 #include <windows.h>
 
@@ -66,8 +67,8 @@ void Rescale(HWND handle, ControlParent &parent, const Design::Control &design)
 std::string_view TextOf(const ControlParent &parent, const Design::Control &design)
 {
     if (design.kind == Design::Kind::GroupBox && !design.labelledBy.empty())
-        return parent.DesignNamed(design.labelledBy).caption;
-    return design.caption.empty() ? design.accessibleName : design.caption;
+        return Tr(parent.DesignNamed(design.labelledBy).caption);
+    return Tr(design.caption.empty() ? design.accessibleName : design.caption);
 }
 
 } // namespace
@@ -109,7 +110,7 @@ void TLabel::ScaleTo(int dpi)
 
 void TLabel::FitText()
 {
-    const std::wstring text = Widen(DesignOf().caption);
+    const std::wstring text = Widen(Tr(DesignOf().caption));
     HDC dc = GetDC(Handle());
     const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(Handle(), WM_GETFONT, 0, 0)));
     SIZE size{};
