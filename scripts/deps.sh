@@ -45,8 +45,9 @@ test="$test linux-source-6.1 gcc make flex bison bc xz-utils python3"
 # sources to build with it, and 64-bit Wine to run the tests.
 test="$test g++-mingw-w64-x86-64-posix googletest wine wine64"
 # The catalogue's check: gettext's msgfmt, xgettext and msgmerge; the faces
-# of Japanese, Korean and Chinese, in which the window's texts must fit.
-test="$test gettext fonts-noto-cjk"
+# of Japanese, Korean and Chinese, in which the window's texts must fit; and
+# glibc's locale sources, from which the cases in German make their locale.
+test="$test gettext fonts-noto-cjk locales"
 # The check of the Windows zip lists and unpacks it.
 test="$test unzip"
 # The Windows program's look test reads a capture of its window with ImageMagick.

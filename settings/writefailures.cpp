@@ -117,7 +117,8 @@ struct WindowsWords
     std::string_view words;
 };
 constexpr std::array<WindowsWords, 21> WindowsTexts = {{
-    // TRANSLATORS: this and the next are Windows' own words for an error: as Windows says them in your language, without the closing full stop.
+    // TRANSLATORS: this and the next are Windows' own words for an error: as Windows says them in your language,
+    // without the closing full stop.
     {2, N_("The system cannot find the file specified")},
     {3, N_("The system cannot find the path specified")},
     {5, N_("Access is denied")},

@@ -223,15 +223,6 @@ int PrintNotice()
     return 0;
 }
 
-void PrintUtf8(const std::wstring &text)
-{
-    std::string utf8(text.size() * 3, '\0');
-    utf8.resize(
-        static_cast<std::size_t>(WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                                     utf8.data(), static_cast<int>(utf8.size()), nullptr, nullptr)));
-    std::fwrite(utf8.data(), 1, utf8.size(), stdout);
-}
-
 int PrintDialogTexts(const wchar_t *title)
 {
     const HWND dialog = FindWindowW(L"#32770", title);

@@ -29,7 +29,7 @@ TEST_F(PlaceOfTest, NamesTheMountAndTheLabelOfItsDevice)
     if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
         GTEST_SKIP() << "no mount namespace of our own here: " << std::strerror(errno);
     // mountinfo writes the blank as \040, udev's link name as \x20.
-    const std::string card = Folder() + "/MY CARD";
+    const std::string card = Path() + "/MY CARD";
     ASSERT_EQ(::mkdir(card.c_str(), 0755), 0);
     ASSERT_EQ(::mount("tmpfs", card.c_str(), "tmpfs", 0, "size=64k"), 0) << std::strerror(errno);
     ASSERT_EQ(::mkdir((card + "/Settings").c_str(), 0755), 0);
