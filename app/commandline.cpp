@@ -7,6 +7,7 @@
 #include "localdatetime.h"
 #include "savedselections.h"
 #include "settingstable.h"
+#include "translation.h"
 
 #include <algorithm>
 #include <array>
@@ -27,8 +28,11 @@ namespace {
 
 constexpr std::string_view ProgramName = "vantrel-setup";
 
-constexpr std::string_view HelpText =
-    R"(Usage: vantrel-setup
+// The help's texts, each translated whole; the option names, the values
+// and the commands in them stay as they are.
+// TRANSLATORS: the command line's help, up to its table of settings. Keep the option names (--write...), the commands
+// and the file names as they are; the table's lines follow the last line.
+constexpr std::string_view HelpText = N_(R"(Usage: vantrel-setup
   or:  vantrel-setup --write [--default] [SETTING VALUE]... [FOLDER]...
   or:  vantrel-setup --show [FOLDER]...
 Choose the recording settings of the Vantrel video camera.
@@ -51,27 +55,30 @@ root folder of the camera's memory card.
 
 Settings, one option per setting, each value as the window shows it (case
 and leading blanks do not matter):
-)";
+)");
 
 // The examples name cards as the system does: drive letters on Windows.
 #ifdef _WIN32
-#define VANTREL_TWO_CARDS R"(E:\ F:\)"
-#define VANTREL_CARD_WITH_A_BLANK R"("E:\My cards\CARD 2")"
+constexpr std::string_view TwoCards = R"(E:\ F:\)";
+constexpr std::string_view CardWithABlank = R"("E:\My cards\CARD 2")";
 #else
-#define VANTREL_TWO_CARDS "/media/$USER/CARD1 /media/$USER/CARD2"
-#define VANTREL_CARD_WITH_A_BLANK R"("/media/$USER/MY CARD")"
+constexpr std::string_view TwoCards = "/media/$USER/CARD1 /media/$USER/CARD2";
+constexpr std::string_view CardWithABlank = R"("/media/$USER/MY CARD")";
 #endif
 
-constexpr std::string_view HelpEnd = R"(
+// TRANSLATORS: the end of the command line's help, after its table of settings; {card} is a folder with a blank in
+// quotes, {cards} two card folders, as the system names them.
+constexpr std::string_view HelpEnd = N_(R"(
 A value or FOLDER with a blank in it goes in quotes, as in
-  --video-quality "Super Fine" or )" VANTREL_CARD_WITH_A_BLANK R"(.
+  --video-quality "Super Fine" or {card}.
 
 Exit status:
  0  every folder was written (or shown)
  1  a folder was not written (or not read); the others still were
  2  a usage error: an unknown option or value
 
-Example: vantrel-setup --write --video-size 720p@60 )" VANTREL_TWO_CARDS "\n";
+Example: vantrel-setup --write --video-size 720p@60 {cards}
+)");
 
 constexpr std::string_view VersionText = R"(vantrel-setup )" VANTREL_VERSION R"(
 Copyright (c) 2026 The vantrel-setup maintainers
@@ -163,16 +170,23 @@ struct Request
 };
 
 // For a value that is the first word of one with a blank ("Super" of
-// "Super Fine", the shell having split it), the hint to quote it.
-std::string QuotesHint(const SettingGroup &group, std::string_view value)
+// "Super Fine", the shell having split it), that value, to be quoted.
+std::string_view ValueToQuote(const SettingGroup &group, std::string_view value)
 {
     for (const SettingChoice &choice : group.choices) {
         const std::string_view caption = Bare(choice.caption);
         const std::size_t blank = caption.find(' ');
         if (blank != std::string_view::npos && SameLetters(caption.substr(0, blank), Bare(value)))
-            return "; put \"" + std::string(caption) + "\" in quotes";
+            return caption;
     }
     return {};
+}
+
+// The usage errors: each in a language's words, the option names and
+// values in them as they are.
+[[nodiscard]] UsageError Usage(std::string_view text, std::initializer_list<Placeholder> values)
+{
+    return UsageError{Format(Tr(text), values)};
 }
 
 std::string OptionList()
@@ -216,54 +230,65 @@ Request Parse(const std::vector<std::string> &args)
         std::string option = arg.substr(0, equals);
         if (option == "--write" || option == "--show" || option == "--default") {
             if (equals != std::string::npos)
-                throw UsageError{option + " takes no value"};
+                // TRANSLATORS: the command line's usage errors, after "vantrel-setup: ". {option} is an option
+                // (--video-size), {value} a value given, {values} the values an option takes, {options} the options:
+                // keep them, and the option names in the texts, as they are.
+                throw Usage(N_("{option} takes no value"), {{"option", option}});
             if (option == "--default") {
                 request.defaults = true;
                 continue;
             }
             const Command command = option == "--write" ? Command::Write : Command::Show;
             if (request.command != Command::Window && request.command != command)
-                throw UsageError{"--write and --show cannot be given together"};
+                throw Usage(N_("--write and --show cannot be given together"), {});
             request.command = command;
             continue;
         }
         const auto *const group = std::find_if(SettingGroups.begin(), SettingGroups.end(),
                                                [&option](const SettingGroup &g) { return OptionOf(g) == option; });
         if (group == SettingGroups.end())
-            throw UsageError{"unknown option '" + arg + "'; the options are " + OptionList()};
+            throw Usage(N_("unknown option '{option}'; the options are {options}"),
+                        {{"option", arg}, {"options", OptionList()}});
         std::string value;
         if (equals != std::string::npos) {
             value = arg.substr(equals + 1);
         } else if (i + 1 < args.size()) {
             value = args[++i];
         } else {
-            throw UsageError{option + " needs a value: " + ValuesOf(*group)};
+            throw Usage(N_("{option} needs a value: {values}"), {{"option", option}, {"values", ValuesOf(*group)}});
         }
         const auto index = static_cast<std::size_t>(group - SettingGroups.begin());
         if (request.choices[index] != nullptr)
-            throw UsageError{option + " is given twice"};
+            throw Usage(N_("{option} is given twice"), {{"option", option}});
         const auto choice =
             std::find_if(group->choices.begin(), group->choices.end(),
                          [&value](const SettingChoice &c) { return SameLetters(Bare(c.caption), Bare(value)); });
-        if (choice == group->choices.end())
-            throw UsageError{"unknown value '" + value + "' for " + option.append("; the values are ") +
-                             ValuesOf(*group) + QuotesHint(*group, value)};
+        if (choice == group->choices.end()) {
+            const std::string values = ValuesOf(*group);
+            const std::string_view quoted = ValueToQuote(*group, value);
+            if (quoted.empty())
+                throw Usage(N_("unknown value '{value}' for {option}; the values are {values}"),
+                            {{"value", value}, {"option", option}, {"values", values}});
+            // TRANSLATORS: {quoted} is a value of two words ("Super Fine") whose first word alone was given.
+            throw Usage(N_("unknown value '{value}' for {option}; the values are {values}; put \"{quoted}\" in quotes"),
+                        {{"value", value}, {"option", option}, {"values", values}, {"quoted", quoted}});
+        }
         request.choices[index] = &*choice;
         settingGiven = true;
     }
     if ((settingGiven || request.defaults) && request.command != Command::Write)
-        throw UsageError{request.defaults ? "--default needs --write" : "a setting option needs --write"};
+        throw Usage(request.defaults ? N_("--default needs --write") : N_("a setting option needs --write"), {});
     if (request.command == Command::Window && !request.folders.empty())
-        throw UsageError{"'" + request.folders.front() + "' is given without --write or --show"};
+        throw Usage(N_("'{folder}' is given without --write or --show"), {{"folder", request.folders.front()}});
     if (request.folders.empty()) {
         // Written only where it is the card: a shell standing elsewhere
         // would get the files instead of the camera. Named, "." is taken.
         if (request.command == Command::Write) {
             const Folder working(".");
             if (!LooksLikeCard(working))
-                throw UsageError{"the working folder " + working.Path() +
-                                 " does not look like the camera's card (no DCIM folder, not a removable drive); "
-                                 "name the card's folder, or \".\" to write here anyway"};
+                throw Usage(N_("the working folder {folder} does not look like the camera's card (no DCIM folder, "
+                               "not a removable drive); name the card's folder, or \".\" to write here anyway"),
+                            {{"folder", working.Path()}});
         }
         request.folders.emplace_back(".");
     }
@@ -329,7 +354,10 @@ int RunRequest(const Request &request)
     for (const std::string &name : request.folders) {
         const Folder folder(name);
         if (!folder.IsOpen()) {
-            Complain(folder.Path() + ": " + ErrorBoxText("Cannot open folder " + name + ": " + folder.Reason()));
+            // TRANSLATORS: {folder} a folder named on the command line, {reason} the system's words.
+            Complain(folder.Path() + ": " +
+                     ErrorBoxText(Format(Tr("Cannot open folder {folder}: {reason}"),
+                                         {{"folder", name}, {"reason", folder.Reason()}})));
             allDone = false;
             continue;
         }
@@ -353,18 +381,23 @@ std::optional<int> RunCommandLine(const std::vector<std::string> &args, DisplayS
         request = Parse(args);
     } catch (const UsageError &e) {
         Complain(std::string(ProgramName) + ": " + e.message);
-        Complain("Try 'vantrel-setup --help' for more information.");
+        Complain(TryHelp("vantrel-setup --help"));
         return 2;
     }
     switch (request.command) {
     case Command::Help: {
-        std::string text(HelpText);
+        std::string text(Tr(HelpText));
         for (const SettingGroup &group : SettingGroups) {
             std::string option = "  " + OptionOf(group) + ' ';
             option.resize(std::max<std::size_t>(option.size(), 20), ' ');
-            text += option + ValuesOf(group) + " (default " + std::string(Bare(group.DefaultChoice().caption)) + ")\n";
+            // TRANSLATORS: a line of the help's table of settings: {values} the values of a setting, {default} the one
+            // it starts with.
+            text += option +
+                    Format(Tr("{values} (default {default})"),
+                           {{"values", ValuesOf(group)}, {"default", Bare(group.DefaultChoice().caption)}}) +
+                    '\n';
         }
-        Print(stdout, text + std::string(HelpEnd));
+        Print(stdout, text + Format(Tr(HelpEnd), {{"card", CardWithABlank}, {"cards", TwoCards}}));
         return 0;
     }
     case Command::Version:
@@ -373,8 +406,7 @@ std::optional<int> RunCommandLine(const std::vector<std::string> &args, DisplayS
     case Command::Window:
         if (display == DisplayState::Usable)
             return std::nullopt;
-        Complain("vantrel-setup: the window " + WhyNoDisplay(display) +
-                 "; vantrel-setup --write writes a card without one (see vantrel-setup --help)");
+        Complain(std::string(ProgramName) + ": " + NoDisplayMessage(display, NoDisplayFor::Window));
         return 1;
     case Command::Write:
     case Command::Show:
@@ -384,13 +416,28 @@ std::optional<int> RunCommandLine(const std::vector<std::string> &args, DisplayS
     return RunRequest(request);
 }
 
-std::string WhyNoDisplay(DisplayState display)
+std::string TryHelp(std::string_view command)
 {
+    // TRANSLATORS: after a usage error; {command} is the command that shows the help.
+    return Format(Tr("Try '{command}' for more information."), {{"command", command}});
+}
+
+std::string NoDisplayMessage(DisplayState display, NoDisplayFor what)
+{
+    const bool window = what == NoDisplayFor::Window;
     if (display == DisplayState::Unreachable) {
         const char *name = std::getenv("DISPLAY");
-        return "cannot reach the display '" + std::string(name != nullptr ? name : "") + "' that DISPLAY names";
+        // TRANSLATORS: {display} is the X display's name (":0"); DISPLAY is the variable's name: keep it.
+        return Format(window ? Tr("the window cannot reach the display '{display}' that DISPLAY names; "
+                                  "vantrel-setup --write writes a card without one (see vantrel-setup --help)")
+                             : Tr("the folder dialog cannot reach the display '{display}' that DISPLAY names; "
+                                  "vantrel-setup --write writes a card without one (see vantrel-setup --help)"),
+                      {{"display", name != nullptr ? name : ""}});
     }
-    return "needs a display";
+    return std::string(window ? Tr("the window needs a display; vantrel-setup --write writes a card without one "
+                                   "(see vantrel-setup --help)")
+                              : Tr("the folder dialog needs a display; vantrel-setup --write writes a card "
+                                   "without one (see vantrel-setup --help)"));
 }
 
 DisplayState FindDisplay()

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The program's command line: --help, --version, and writing or showing the
@@ -18,9 +19,15 @@ enum class DisplayState : std::uint8_t {
 };
 [[nodiscard]] DisplayState FindDisplay();
 
-// Why a window cannot open, to follow "the window" or "the folder dialog":
-// "needs a display", or "cannot reach the display ':93' that DISPLAY names".
-[[nodiscard]] std::string WhyNoDisplay(DisplayState display);
+// Why the window or the launcher's folder dialog cannot open, and that
+// --write needs no display: "the window needs a display; ...", to follow
+// the program's name.
+enum class NoDisplayFor : std::uint8_t { Window, FolderDialog };
+[[nodiscard]] std::string NoDisplayMessage(DisplayState display, NoDisplayFor what);
+
+// The line after a usage error: "Try 'vantrel-setup --help' for more
+// information.", for the command given.
+[[nodiscard]] std::string TryHelp(std::string_view command);
 
 // Does what the arguments (after the program's name, UTF-8) ask, printing
 // to standard output and standard error, and returns the exit status: 0

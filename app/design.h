@@ -92,10 +92,11 @@ consteval std::string_view CaptionOf(std::string_view key, std::size_t choice)
 // the order in which screen readers go through them. The tab order is its own.
 // clang-format off
 inline constexpr std::array<Control, 31> Controls{{
-    {.kind = Label, .name = "Label1", .bounds = {136, 16, 0, 0}, .caption = "Configuration Utility for Vantrel", .fontHeight = 32},
-    {.kind = Image, .name = "Image1", .bounds = {704, 8, 73, 57}, .accessibleName = "Gear wheels", .picture = "gears"},
+    {.kind = Label, .name = "Label1", .bounds = {136, 16, 0, 0}, .caption = N_("Configuration Utility for Vantrel"), .fontHeight = 32},
+    {.kind = Image, .name = "Image1", .bounds = {704, 8, 73, 57}, .accessibleName = N_("Gear wheels"), .picture = "gears"},
     // One "&" shown, no shortcut.
-    {.kind = Label, .name = "Label3", .bounds = {40, 104, 0, 0}, .caption = "Date&Time Sync.", .fontHeight = 19},
+    // TRANSLATORS: the title over the box showing the date and time written into the camera; "&" is shown as it is here (no shortcut).
+    {.kind = Label, .name = "Label3", .bounds = {40, 104, 0, 0}, .caption = N_("Date&Time Sync."), .fontHeight = 19},
     {.kind = Label, .name = "Label8", .bounds = {40, 328, 0, 0}, .caption = N_("Video Frame Size"), .fontHeight = 19},
     {.kind = Label, .name = "Label9", .bounds = {472, 104, 0, 0}, .caption = N_("Time Stamp"), .fontHeight = 19},
     {.kind = Label, .name = "Label10", .bounds = {40, 208, 0, 0}, .caption = N_("Video Quality"), .fontHeight = 19},

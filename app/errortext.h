@@ -7,5 +7,6 @@
 // the command line prints it.
 
 // The box's text: the message with "." added when its last character comes
-// after "." in character-code order (a letter or a digit, not ")" or ".").
+// after "." in character-code order (a letter or a digit, not ")" or "."),
+// and is not the ideographic full stop "。".
 [[nodiscard]] std::string ErrorBoxText(std::string_view message);

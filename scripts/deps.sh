@@ -23,9 +23,10 @@ esac
 # make run: the compiler and CMake, Qt's widgets (with its X11 platform
 # plugin) and QtSvg, which renders the window's pictures while building,
 # libxcb's headers (the program tries the X display before Qt does), the
-# faces the window's fonts are drawn in, and Python, which makes the
-# translations' table from po/ while building (scripts/po2cpp.py).
-packages="cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libxcb1-dev fonts-dejavu-core fonts-liberation2 python3"
+# faces the window's fonts are drawn in, Python, which makes the
+# translations' table from po/ while building (scripts/po2cpp.py), and
+# gettext's msgfmt, which merges them into the menu entry and the metainfo.
+packages="cmake make g++ pkg-config qt6-base-dev qt6-svg-dev libxcb1-dev fonts-dejavu-core fonts-liberation2 python3 gettext"
 
 # ---- make test --------------------------------------------------------------
 # Everything the suite runs with, one family of packages a line.
@@ -60,8 +61,9 @@ test="$test linux-source-6.1 gcc make flex bison bc xz-utils python3"
 # sources to build with it, and 64-bit Wine to run the tests.
 test="$test g++-mingw-w64-x86-64-posix googletest wine wine64"
 # The catalogue's check: gettext's msgfmt, xgettext and msgmerge; the faces
-# of Japanese, Korean and Chinese, in which the window's texts must fit.
-test="$test gettext fonts-noto-cjk"
+# of Japanese, Korean and Chinese, in which the window's texts must fit; and
+# glibc's locale sources, from which the cases in German make their locale.
+test="$test gettext fonts-noto-cjk locales"
 # Start-up in German against English, counted in instructions by callgrind.
 test="$test valgrind"
 # The check of the Windows zip lists and unpacks it.

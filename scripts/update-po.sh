@@ -9,7 +9,10 @@
 # The texts are those marked in the C++ sources of settings/ and app/
 # (Tr, TrC with its context first, N_) and in the page's glue,
 # app/web/page.js (Module.vantrelTr); a "// TRANSLATORS:" comment just
-# before a mark goes to the translators with the text.
+# before a mark goes to the translators with the text. The desktop entry's
+# Name, GenericName, Comment and Keywords and the AppStream metainfo's texts
+# (by gettext's own rules for metainfo) follow them; the build merges their
+# translations back into the installed files (packaging/CMakeLists.txt).
 set -eu
 cd "$(dirname "$0")/.."
 
@@ -24,6 +27,8 @@ pot() {
         --copyright-holder='The vantrel-setup maintainers' \
         --msgid-bugs-address='maintainers@vantrel-setup.invalid' \
         $files app/web/page.js
+    xgettext --output="$1" --join-existing --no-wrap --language=Desktop packaging/vantrel-setup.desktop
+    xgettext --output="$1" --join-existing --no-wrap packaging/io.github.vantrel.vantrel_setup.metainfo.xml
     # No creation time: the template changes only when a text does.
     sed -i '/^"POT-Creation-Date: /d' "$1"
 }

@@ -1,5 +1,7 @@
 #include "errors.h"
 
+#include "translation.h"
+
 #include <utility>
 
 Exception::Exception(std::string message) : message_(std::move(message)) {}
@@ -8,10 +10,12 @@ EAbort::EAbort() : Exception("Operation aborted") {}
 
 EStringListError EStringListError::IndexOutOfBounds(long long index)
 {
-    return EStringListError("List index out of bounds (" + std::to_string(index) + ")");
+    // TRANSLATORS: a damaged Save Config.txt, too short; {index} is a line's number, counted from 0.
+    return EStringListError(Format(Tr("List index out of bounds ({index})"), {{"index", std::to_string(index)}}));
 }
 
 EFOpenError EFOpenError::CannotOpen(const std::string &fileName)
 {
-    return EFOpenError("Cannot open file " + fileName);
+    // TRANSLATORS: {file} is Save Config.txt, there but unreadable.
+    return EFOpenError(Format(Tr("Cannot open file {file}"), {{"file", fileName}}));
 }

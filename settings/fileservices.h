@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "folder.h"
+#include "translation.h"
 #include "writefailures.h"
 
 // The operating system's file calls the utility uses, on bare names in a
@@ -96,18 +97,21 @@ using CreateNamed = std::function<bool(const std::string &temporaryName)>;
 
 // Why ReplaceFile failed when the new file, read back from the storage,
 // differed from what was written: a card that drops writes says nothing.
+// TRANSLATORS: after "Cannot write usercfg.txt: ".
 inline constexpr const char *NotKeptReason =
-    "the card did not keep what was written (it may be failing or counterfeit)";
+    N_("the card did not keep what was written (it may be failing or counterfeit)");
 
 // Why ReplaceFile failed when, overwriting a file in place, neither the
 // new bytes nor the old ones written back read back as written: the file's
 // old content is gone from the card too.
+// TRANSLATORS: after "Cannot write usercfg.txt: ".
 inline constexpr const char *NeitherKeptReason =
-    "the card kept neither what was written nor the old content (it may be failing or counterfeit)";
+    N_("the card kept neither what was written nor the old content (it may be failing or counterfeit)");
 
 // Why ReplaceFile failed on Windows when another program held the file
 // open for longer than the utility waits.
-inline constexpr const char *HeldOpenReason = "it is open in another program";
+// TRANSLATORS: after "Cannot write usercfg.txt: ".
+inline constexpr const char *HeldOpenReason = N_("it is open in another program");
 
 // The comparison of a new file, as read back from the storage, with what was
 // written to it. Tests set a filter that changes the bytes read, standing

@@ -3,6 +3,7 @@
 #include "composition.h"
 #include "errors.h"
 #include "fileservices.h"
+#include "translation.h"
 
 #include <algorithm>
 #include <iterator>
@@ -41,7 +42,8 @@ std::optional<std::string> ReadShortFile(const Folder &folder, const std::string
 
 std::string WriteFailure::Message() const
 {
-    return "Cannot write " + fileName + ": " + reason;
+    // TRANSLATORS: {file} is usercfg.txt or Save Config.txt; {reason} why, as the system or the program says it.
+    return Format(Tr("Cannot write {file}: {reason}"), {{"file", fileName}, {"reason", reason}});
 }
 
 std::optional<WriteFailure> WriteWholeFile(const Folder &folder, const std::string &fileName, std::string_view content)
@@ -66,23 +68,24 @@ std::string ComposeWriteFailures(const std::optional<WriteFailure> &deviceConfig
         return failure && failure->left == FileLeft::AsItWas;
     };
     if (keptAsItWas(deviceConfiguration) && keptAsItWas(savedSelections)) {
-        text += "Neither file was changed: the camera keeps its old settings.";
+        text += Tr("Neither file was changed: the camera keeps its old settings.");
     } else {
         for (std::size_t i = 0; i < std::size(names); ++i) {
             const std::optional<WriteFailure> &failure = *failures[i];
             if (i > 0)
                 text += ' ';
-            text += names[i];
-            if (!failure)
-                text += " was written.";
-            else if (failure->left == FileLeft::New)
-                text += " was written, but may not be on the card in full.";
-            else if (failure->left == FileLeft::Damaged)
-                text += " may be damaged on the card.";
-            else if (i == 0)
-                text += " was left as it was: the camera keeps its old settings.";
-            else
-                text += " was left as it was.";
+            // TRANSLATORS: this and the next four say what became of a file, {file} usercfg.txt or Save Config.txt.
+            std::string_view became = N_("{file} was written.");
+            if (failure && failure->left == FileLeft::New)
+                became = N_("{file} was written, but may not be on the card in full.");
+            else if (failure && failure->left == FileLeft::Damaged)
+                became = N_("{file} may be damaged on the card.");
+            else if (failure && i == 0)
+                // TRANSLATORS: {file} is usercfg.txt, the camera's settings file.
+                became = N_("{file} was left as it was: the camera keeps its old settings.");
+            else if (failure)
+                became = N_("{file} was left as it was.");
+            text += Format(Tr(became), {{"file", names[i]}});
         }
     }
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "translation.h"
+
 // The folder the utility reads and writes its two files in, the card's:
 // opened once and handed to the file calls, which name its files by bare
 // names within it. The process's working folder is never changed for it.
@@ -48,9 +50,12 @@ private:
 // The question asked where a chosen folder does not look like a card (the
 // page asks it in its own words, the same): its title, what it explains,
 // and its two answers.
-inline constexpr const char *NotACardTitle = "This does not look like the camera's card";
+// TRANSLATORS: the question's title when the folder chosen does not look like the camera's memory card.
+inline constexpr const char *NotACardTitle = N_("This does not look like the camera's card");
 inline constexpr const char *NotACardText =
-    "The folder holds no DCIM folder and is not the root folder of a removable drive. The camera reads its "
-    "settings only from the root folder of its card.";
-inline constexpr const char *UseAnywayAnswer = "Use this folder anyway";
-inline constexpr const char *ChooseAnotherAnswer = "Choose another folder";
+    N_("The folder holds no DCIM folder and is not the root folder of a removable drive. The camera reads its "
+       "settings only from the root folder of its card.");
+// TRANSLATORS: a button of the question.
+inline constexpr const char *UseAnywayAnswer = N_("Use this folder anyway");
+// TRANSLATORS: a button of the question, the safe answer; also after a folder that could not be opened.
+inline constexpr const char *ChooseAnotherAnswer = N_("Choose another folder");

@@ -1,5 +1,7 @@
 #include "writtennotice.h"
 
+#include "translation.h"
+
 namespace {
 
 bool IsSeparator(char c)
@@ -30,24 +32,34 @@ bool RelativeTo(const std::string &root, const std::string &folder, std::string 
 
 std::string WrittenNoticeText(const WrittenPlace &place)
 {
-    const std::string written = "usercfg.txt and Save Config.txt are ";
-    const std::string inFolder = written + "in " + place.folder + ".";
     if (!place.removable)
-        return inFolder;
-    const std::string takeOut = " You can take the card out.";
+        // TRANSLATORS: the notice once both files are written; usercfg.txt and Save Config.txt are file names: keep
+        // them as they are. {folder} is a folder's full path.
+        return Format(Tr("usercfg.txt and Save Config.txt are in {folder}."), {{"folder", place.folder}});
     // Windows names a volume by its drive: "E:", from the root "E:\".
     const bool drive = place.root.size() > 1 && place.root.back() == '\\';
     std::string volume;
     if (drive) {
         const std::string letter = place.root.substr(0, place.root.size() - 1);
-        volume = place.label.empty() ? "drive " + letter : place.label + " (" + letter + ")";
+        // TRANSLATORS: a drive without a name, {drive} its letter ("E:"), after "are on".
+        volume = place.label.empty() ? Format(Tr("drive {drive}"), {{"drive", letter}})
+                                     // TRANSLATORS: a drive by its name ({label}) and letter ({drive}: "E:").
+                                     : Format(Tr("{label} ({drive})"), {{"label", place.label}, {"drive", letter}});
     } else if (!place.label.empty()) {
         volume = place.label;
     }
     std::string relative;
     if (volume.empty() || !RelativeTo(place.root, place.folder, relative))
-        return inFolder + takeOut;
+        // TRANSLATORS: the same, on a card: {folder} is a folder's full path.
+        return Format(Tr("usercfg.txt and Save Config.txt are in {folder}. You can take the card out."),
+                      {{"folder", place.folder}});
     if (relative.empty())
-        return written + "on " + volume + "." + takeOut;
-    return written + "in the folder " + relative + " on " + volume + "." + takeOut;
+        // TRANSLATORS: the same, in the card's root folder; {volume} is the card's name, or its drive.
+        return Format(Tr("usercfg.txt and Save Config.txt are on {volume}. You can take the card out."),
+                      {{"volume", volume}});
+    // TRANSLATORS: the same, in a folder on the card: {folder} is the folder's path on the card, {volume} the card's
+    // name or drive.
+    const std::string_view inFolderOn =
+        Tr("usercfg.txt and Save Config.txt are in the folder {folder} on {volume}. You can take the card out.");
+    return Format(inFolderOn, {{"folder", relative}, {"volume", volume}});
 }

@@ -5,6 +5,8 @@
 // platform gives the facts (placeof.cpp in posix/ and windows/); the words
 // are made here, the same on every system.
 
+#include "translation.h"
+
 #include <string>
 #include <string_view>
 
@@ -17,8 +19,10 @@ struct WrittenPlace
     bool removable = false; // on a drive that can be taken out: a card's reader, a USB stick
 };
 
-// The notice's title: the product's name, as its desktop entry has it.
-inline constexpr std::string_view WrittenNoticeTitle = "Vantrel Setup";
+// The notice's title: the product's name, as its desktop entry has it;
+// shown through Tr().
+// TRANSLATORS: the notice's title after the files are written: the menu entry's name (as the desktop entry's Name).
+inline constexpr std::string_view WrittenNoticeTitle = N_("Vantrel Setup");
 
 // The notice's text: that both files are written and where, and, on a
 // removable drive, that the card can come out.

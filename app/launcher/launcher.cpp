@@ -1,8 +1,8 @@
 // vantrel-setup-launcher: the menu entry's way in. vantrel-setup writes its
 // files into the folder it is started in, so the user first chooses the
 // camera card's folder, and the program beside this one is started there.
-#include "translation.h"
 #include "folder.h"
+#include "translation.h"
 
 #include <QApplication>
 #include <QDir>
@@ -50,6 +50,11 @@ QString mediaFolder()
     return QDir::homePath();
 }
 
+QString FromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 bool looksLikeCard(const QString &folder)
 {
     return LooksLikeCard(Folder(QFile::encodeName(folder).toStdString()));
@@ -59,12 +64,12 @@ bool looksLikeCard(const QString &folder)
 // same: the page's question, its safe answer the default.
 bool useAnyway(const QString &folder)
 {
-    QMessageBox box(QMessageBox::Question, QString::fromUtf8(NotACardTitle),
-                    QDir::toNativeSeparators(folder) + QStringLiteral("\n\n") + QString::fromUtf8(NotACardText));
+    QMessageBox box(QMessageBox::Question, FromUtf8(Tr(NotACardTitle)),
+                    QDir::toNativeSeparators(folder) + QStringLiteral("\n\n") + FromUtf8(Tr(NotACardText)));
     const QPushButton *use =
-        box.addButton(QStringLiteral("&") + QString::fromUtf8(UseAnywayAnswer), QMessageBox::AcceptRole);
+        box.addButton(QStringLiteral("&") + FromUtf8(Tr(UseAnywayAnswer)), QMessageBox::AcceptRole);
     QPushButton *another =
-        box.addButton(QStringLiteral("&") + QString::fromUtf8(ChooseAnotherAnswer), QMessageBox::RejectRole);
+        box.addButton(QStringLiteral("&") + FromUtf8(Tr(ChooseAnotherAnswer)), QMessageBox::RejectRole);
     box.setDefaultButton(another);
     box.setEscapeButton(another);
     box.exec();
@@ -88,7 +93,9 @@ QString startFolder()
     return card.isEmpty() ? media : card;
 }
 
-constexpr std::string_view HelpText = R"(Usage: vantrel-setup-launcher
+// TRANSLATORS: the launcher's help; keep the option names, the commands and "Vantrel Setup", the menu entry's name (as
+// your desktop shows it), as they are.
+constexpr std::string_view HelpText = N_(R"(Usage: vantrel-setup-launcher
 Asks for the camera card's folder in a folder dialog, then starts
 vantrel-setup in the folder chosen, whose window writes the camera's settings
 there. The menu entry Vantrel Setup runs it.
@@ -97,7 +104,7 @@ there. The menu entry Vantrel Setup runs it.
   --version  output version information and exit
 
 Without a display, vantrel-setup --write writes a card (see vantrel-setup --help).
-)";
+)");
 
 constexpr std::string_view VersionText = R"(vantrel-setup-launcher )" VANTREL_VERSION R"(
 Copyright (c) 2026 The vantrel-setup maintainers
@@ -116,24 +123,24 @@ std::optional<int> AnswerArguments(const std::vector<std::string_view> &args)
             if (arg == "--")
                 break;
             if (arg == option) {
-                const std::string_view text = option == "--help" ? HelpText : VersionText;
+                const std::string_view text = option == "--help" ? Tr(HelpText) : VersionText;
                 std::fwrite(text.data(), 1, text.size(), stdout);
                 return 0;
             }
         }
     }
     if (!args.empty()) {
-        std::fprintf(stderr,
-                     "vantrel-setup-launcher: unknown argument '%.*s'; the options are --help, --version\n"
-                     "Try 'vantrel-setup-launcher --help' for more information.\n",
-                     static_cast<int>(args.front().size()), args.front().data());
+        // TRANSLATORS: after "vantrel-setup-launcher: "; {argument} is what was given, {options} the options: keep them
+        // as they are.
+        const std::string error = Format(Tr("unknown argument '{argument}'; the options are {options}"),
+                                         {{"argument", args.front()}, {"options", "--help, --version"}});
+        std::fprintf(stderr, "vantrel-setup-launcher: %s\n%s\n", error.c_str(),
+                     TryHelp("vantrel-setup-launcher --help").c_str());
         return 2;
     }
     if (const DisplayState display = FindDisplay(); display != DisplayState::Usable) {
-        std::fprintf(stderr,
-                     "vantrel-setup-launcher: the folder dialog %s; vantrel-setup --write writes a card without "
-                     "one (see vantrel-setup --help)\n",
-                     WhyNoDisplay(display).c_str());
+        std::fprintf(stderr, "vantrel-setup-launcher: %s\n",
+                     NoDisplayMessage(display, NoDisplayFor::FolderDialog).c_str());
         return 1;
     }
     return std::nullopt;
@@ -156,15 +163,18 @@ int main(int argc, char *argv[])
     QString start = startFolder();
     for (;;) {
         const QString folder =
-            QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Choose the camera card's folder"), start);
+            // TRANSLATORS: the folder dialog's title.
+            QFileDialog::getExistingDirectory(nullptr, FromUtf8(Tr("Choose the camera card's folder")), start);
         if (folder.isEmpty())
             return 0;
         if (chdir(QFile::encodeName(folder).constData()) != 0) {
             const int error = errno;
-            QMessageBox::critical(
-                nullptr, QStringLiteral("vantrel-setup"),
-                QStringLiteral("Cannot open the folder %1: %2.\nChoose another folder.")
-                    .arg(QDir::toNativeSeparators(folder), QString::fromLocal8Bit(std::strerror(error))));
+            const std::string reason = QString::fromLocal8Bit(std::strerror(error)).toStdString();
+            // TRANSLATORS: {folder} the folder chosen, {reason} the system's words for why it cannot be entered.
+            const std::string_view text = Tr("Cannot open the folder {folder}: {reason}.\nChoose another folder.");
+            QMessageBox::critical(nullptr, QStringLiteral("vantrel-setup"),
+                                  FromUtf8(Format(text, {{"folder", QDir::toNativeSeparators(folder).toStdString()},
+                                                         {"reason", reason}})));
             start = QFileInfo(folder).absolutePath(); // its parent, which opens
             continue;
         }
@@ -176,9 +186,11 @@ int main(int argc, char *argv[])
         char *const args[] = {const_cast<char *>(path.constData()), nullptr};
         execv(path.constData(), args);
         const int error = errno;
-        QMessageBox::critical(
-            nullptr, QStringLiteral("vantrel-setup"),
-            QStringLiteral("Cannot start %1: %2.").arg(program, QString::fromLocal8Bit(std::strerror(error))));
+        const std::string reason = QString::fromLocal8Bit(std::strerror(error)).toStdString();
+        // TRANSLATORS: {program} is the program's file, {reason} the system's words.
+        const std::string_view text = Tr("Cannot start {program}: {reason}.");
+        QMessageBox::critical(nullptr, QStringLiteral("vantrel-setup"),
+                              FromUtf8(Format(text, {{"program", program.toStdString()}, {"reason", reason}})));
         return 1;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "keptpanel.h"
 #include "pictures.h"
+#include "translation.h"
 
 #include <QGuiApplication>
 #include <QPainter>

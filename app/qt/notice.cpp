@@ -44,7 +44,7 @@ void ShowWrittenNotice()
         return;
     // The window has left the screen before the notice comes.
     QGuiApplication::sync();
-    const QString title = FromUtf8(WrittenNoticeTitle);
+    const QString title = FromUtf8(Tr(WrittenNoticeTitle));
     QDBusMessage notify = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
         QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));

@@ -4,6 +4,7 @@
 #include "controls.h"
 #include "pictures.h"
 #include "radiogroupkeys.h"
+#include "translation.h"
 
 #include <QEvent>
 #include <QFontDatabase>

@@ -2,6 +2,7 @@
 
 #include "events.h"
 #include "pictures.h"
+#include "translation.h"
 
 #include <emscripten/emscripten.h>
 

@@ -25,6 +25,60 @@ Module.instantiateWasm = function (imports, receive) {
   return {};
 };
 
+// text with each {name} replaced by values[name], as Format does in the
+// program; a {name} without a value is kept.
+Module.vantrelFormat = (text, values) =>
+  text.replace(/\{([A-Za-z]+)\}/g, (whole, name) => (name in values ? String(values[name]) : whole));
+
+// Fills element with text, each {name} in it standing for the element
+// parts[name], so that each language puts those where its grammar needs them.
+Module.vantrelFill = function (element, text, parts) {
+  element.replaceChildren();
+  for (const piece of text.split(/(\{[A-Za-z]+\})/)) {
+    const name = piece.startsWith('{') ? piece.slice(1, -1) : '';
+    if (name in parts) {
+      element.append(parts[name]);
+    } else if (piece) {
+      element.append(piece);
+    }
+  }
+};
+
+// The page's own texts (shell.html holds their places): filled in English
+// at once, and again once the program has chosen the language
+// (Module.vantrelChooseFolder). The folder question, the downloads' links
+// and the closing screens may show later; their texts are in place by then.
+Module.vantrelShowTexts = function () {
+  const byId = (id) => document.getElementById(id);
+  const show = (id, text) => { byId(id).textContent = text; };
+  show('NoFolderAccess', Module.vantrelTr('This browser cannot write into a folder, so the two files are offered as downloads for you to copy onto the camera\'s card. In Chrome or Edge this page writes them onto the card directly.'));
+  show('CardFolderText', Module.vantrelTr('This page sets up the camera through two files, usercfg.txt and Save Config.txt, in the root folder of the camera\'s card. Choose that folder, or drag the card\'s icon onto this page.'));
+  show('NextWrite', Module.vantrelTr('The browser then asks whether this page may edit the files in that folder: allow it, so that the page can write the two files there.'));
+  show('NextRead', Module.vantrelTr('The browser may then ask whether to upload the folder\'s files: allow it; the page only reads the choices saved on the card last time, and nothing leaves this computer.'));
+  show('ChooseFolder', Module.vantrelTr('Choose the camera card\'s folder'));
+  show('SkipFolder', Module.vantrelTr('Skip, and start from the default settings'));
+  show('NotACardTitle', Module.vantrelTr('This does not look like the camera\'s card'));
+  show('NotACardText', Module.vantrelTr('The folder holds no DCIM folder. The camera reads its settings only from the root folder of its card.'));
+  show('UseFolderAnyway', Module.vantrelTr('Use this folder anyway'));
+  show('ChooseAgain', Module.vantrelTr('Choose another folder'));
+  show('WrittenTitle', Module.vantrelTr('Both files are written'));
+  show('WrittenFolder', Module.vantrelTr('the card\'s folder'));
+  // TRANSLATORS: {folder} is "the card's folder", or the folder's name as 'the folder "{name}"' says it.
+  Module.vantrelFill(byId('WrittenText'), Module.vantrelTr('usercfg.txt and Save Config.txt are now in {folder}. Eject the card (Eject, or Safely Remove) before you pull it: the browser does not make sure the files are on the card itself until then.'),
+    { folder: byId('WrittenFolder') });
+  show('ClosedTitle', Module.vantrelTr('Closed'));
+  show('ClosedText', Module.vantrelTr('Nothing was written. You can close this tab.'));
+  show('DownloadsTitle', Module.vantrelTr('Copy the two files onto the card'));
+  // TRANSLATORS: {usercfg} and {saved} are the two files' download links, usercfg.txt and Save Config.txt; keep the file names as they are.
+  Module.vantrelFill(byId('DownloadsText'), Module.vantrelTr('Your browser saves the two files as downloads: {usercfg} and {saved}. Copy both into the root folder of the camera\'s card (the folder that holds DCIM), replacing the files there, under exactly these names: a browser that saved one as "usercfg (1).txt" must have it renamed. Then eject the card before you pull it.'),
+    { usercfg: byId('DownloadUsercfg'), saved: byId('DownloadSavedSelections') });
+  // TRANSLATORS: the error box's icon, as screen readers name it.
+  byId('ErrorBoxIcon').setAttribute('aria-label', Module.vantrelTr('Error'));
+  // TRANSLATORS: the error box's one button.
+  show('ErrorBoxOK', Module.vantrelTr('OK'));
+};
+Module.vantrelShowTexts();
+
 // Events by number, handled by TApplication::Run one at a time. A timer's
 // tick is queued once however long the program is busy: ticks do not pile up.
 Module.vantrelQueue = [];
@@ -177,6 +231,7 @@ Module.vantrelGiveFolder = async function (folder) {
 // skips it (only where the card is read, not written).
 Module.vantrelChooseFolder = async function () {
   const section = document.getElementById('CardFolder');
+  Module.vantrelShowTexts(); // the language is chosen by now
   section.hidden = false;
   Module.vantrelSetReady();
   let folder = Module.vantrelGivenFolder;
@@ -217,8 +272,9 @@ document.getElementById('ChooseFolder').addEventListener('click', async () => {
     // a whole drive on some systems): it says AbortError either way.
     console.warn('vantrel-setup: folder picker:', e.name, e.message);
     message.textContent = e.name === 'AbortError'
-      ? 'No folder was chosen. If the browser refused the card\'s folder, drag the card\'s icon from your file manager onto this page instead.'
-      : 'The browser could not open that folder (' + e.message + '). Drag the card\'s icon onto this page instead.';
+      ? Module.vantrelTr('No folder was chosen. If the browser refused the card\'s folder, drag the card\'s icon from your file manager onto this page instead.')
+      // TRANSLATORS: {reason} is the browser's own words.
+      : Module.vantrelFormat(Module.vantrelTr('The browser could not open that folder ({reason}). Drag the card\'s icon onto this page instead.'), { reason: e.message });
   }
 });
 
@@ -232,7 +288,7 @@ document.addEventListener('drop', (e) => {
     return;
   }
   const message = document.getElementById('CardFolderMessage');
-  const notAFolder = 'That is a file: drop the card\'s folder (the card\'s icon) instead.';
+  const notAFolder = Module.vantrelTr('That is a file: drop the card\'s folder (the card\'s icon) instead.');
   // Taken at once: the item is readable only while the event runs.
   if (!folderAccess) {
     const entry = typeof item.webkitGetAsEntry === 'function' ? item.webkitGetAsEntry() : null;
@@ -241,7 +297,8 @@ document.addEventListener('drop', (e) => {
       return;
     }
     Module.vantrelFolderOfEntry(entry).then(Module.vantrelGiveFolder, (error) => {
-      message.textContent = 'The browser could not read the dropped folder (' + error.message + '). Choose it with the button instead.';
+      // TRANSLATORS: {reason} is the browser's own words.
+      message.textContent = Module.vantrelFormat(Module.vantrelTr('The browser could not read the dropped folder ({reason}). Choose it with the button instead.'), { reason: error.message });
     });
     return;
   }
@@ -256,7 +313,8 @@ document.addEventListener('drop', (e) => {
       message.textContent = notAFolder;
     }
   }, (error) => {
-    message.textContent = 'The browser could not open what was dropped (' + error.message + ').';
+    // TRANSLATORS: {reason} is the browser's own words.
+    message.textContent = Module.vantrelFormat(Module.vantrelTr('The browser could not open what was dropped ({reason}).'), { reason: error.message });
   });
 });
 
@@ -300,7 +358,8 @@ Module.vantrelClosePage = function () {
     // where the files went (a drive's root may have none).
     const name = Module.vantrelWritableCard().name;
     if (name) {
-      document.getElementById('WrittenFolder').textContent = 'the folder "' + name + '"';
+      // TRANSLATORS: {name} is the folder's name, as the browser gives it.
+      document.getElementById('WrittenFolder').textContent = Module.vantrelFormat(Module.vantrelTr('the folder "{name}"'), { name: name });
     }
     document.getElementById('Written').hidden = false;
   } else if (both) {
@@ -310,8 +369,9 @@ Module.vantrelClosePage = function () {
   } else {
     const some = Object.keys(written).filter((name) => written[name]);
     if (some.length > 0) {
-      document.getElementById('ClosedText').textContent = some.join(' and ') +
-        ' was written earlier, the other file was not. Eject the card before you pull it. You can close this tab.';
+      // One file of the two: both written is the case above.
+      // TRANSLATORS: {file} is usercfg.txt or Save Config.txt.
+      document.getElementById('ClosedText').textContent = Module.vantrelFormat(Module.vantrelTr('{file} was written earlier, the other file was not. Eject the card before you pull it. You can close this tab.'), { file: some[0] });
     }
     document.getElementById('Closed').hidden = false;
   }

@@ -6,6 +6,7 @@
 #include "folderdialog.h"
 #include "systemerror.h"
 #include "text.h"
+#include "translation.h"
 #include "widetext.h"
 
 #include <windows.h>
@@ -55,11 +56,11 @@ bool StartedOnCard()
 bool UseAnyway(const std::wstring &folder)
 {
     enum : int { UseIt = 100, ChooseAnother };
-    const std::wstring title = Widen(NotACardTitle);
-    const std::wstring text = folder + L"\n\n" + Widen(NotACardText);
+    const std::wstring title = Widen(Tr(NotACardTitle));
+    const std::wstring text = folder + L"\n\n" + Widen(Tr(NotACardText));
     // With their first letters for keys, as the buttons of a dialog have.
-    const std::wstring useIt = L"&" + Widen(UseAnywayAnswer);
-    const std::wstring another = L"&" + Widen(ChooseAnotherAnswer);
+    const std::wstring useIt = L"&" + Widen(Tr(UseAnywayAnswer));
+    const std::wstring another = L"&" + Widen(Tr(ChooseAnotherAnswer));
     const TASKDIALOG_BUTTON buttons[] = {{UseIt, useIt.c_str()}, {ChooseAnother, another.c_str()}};
     TASKDIALOGCONFIG question{};
     question.cbSize = sizeof question;
@@ -74,7 +75,10 @@ bool UseAnyway(const std::wstring &folder)
     int pressed = 0;
     const HRESULT result = TaskDialogIndirect(&question, &pressed, nullptr, nullptr);
     if (FAILED(result))
-        throw Exception("Cannot show the question: " + SystemErrorText(static_cast<unsigned long>(result)));
+        // TRANSLATORS: the question whether to use a folder that does not look like the card; {reason} is Windows'
+        // words.
+        throw Exception(Format(Tr("Cannot show the question: {reason}"),
+                               {{"reason", SystemErrorText(static_cast<unsigned long>(result))}}));
     return pressed == UseIt;
 }
 
@@ -104,13 +108,13 @@ bool EnterCardFolder()
     const ComApartment com;
     std::wstring start = FindCardDrive();
     for (;;) {
-        const std::optional<std::wstring> folder = AskForFolder(L"Choose the camera card's folder", start);
+        const std::optional<std::wstring> folder = AskForFolder(Widen(Tr("Choose the camera card's folder")), start);
         if (!folder)
             return false;
         if (!SetCurrentDirectoryW(folder->c_str())) {
             const DWORD error = GetLastError();
-            ShowErrorBox("Cannot open the folder " + Utf8(*folder) + ": " + SystemErrorText(error) +
-                         ".\nChoose another folder");
+            ShowErrorBox(Format(Tr("Cannot open the folder {folder}: {reason}.\nChoose another folder."),
+                                {{"folder", Utf8(*folder)}, {"reason", SystemErrorText(error)}}));
             start = ParentOf(*folder);
             continue;
         }

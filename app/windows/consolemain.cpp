@@ -65,7 +65,8 @@ int StartWindow()
     std::string reason;
     const std::optional<std::wstring> own = OwnPath(reason);
     if (!own) {
-        Complain("cannot tell where this program is: " + reason);
+        // TRANSLATORS: after "vantrel-setup: "; {reason} is Windows' words.
+        Complain(Format(Tr("cannot tell where this program is: {reason}"), {{"reason", reason}}));
         return 1;
     }
     const std::size_t slash = own->find_last_of(L"\\/");
@@ -84,7 +85,9 @@ int StartWindow()
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                         &process)) {
-        Complain("cannot start " + Utf8(path) + ": " + SystemErrorText(GetLastError()));
+        // TRANSLATORS: after "vantrel-setup: "; {program} is the window's program, {reason} Windows' words.
+        Complain(Format(Tr("cannot start {program}: {reason}"),
+                        {{"program", Utf8(path)}, {"reason", SystemErrorText(GetLastError())}}));
         return 1;
     }
     CloseHandle(process.hThread);

@@ -1,6 +1,7 @@
 #include "controls.h"
 
 #include "text.h"
+#include "translation.h"
 
 #include <windows.h>
 

@@ -2,6 +2,7 @@
 
 #include "errors.h"
 #include "systemerror.h"
+#include "translation.h"
 
 #include <windows.h>
 
@@ -16,7 +17,9 @@ namespace {
 
 [[noreturn]] void CannotShow(HRESULT result)
 {
-    throw Exception("Cannot show the folder dialog: " + SystemErrorText(static_cast<unsigned long>(result)));
+    // TRANSLATORS: {reason} is Windows' words.
+    throw Exception(Format(Tr("Cannot show the folder dialog: {reason}"),
+                           {{"reason", SystemErrorText(static_cast<unsigned long>(result))}}));
 }
 
 // shell32, loaded when the dialog opens rather than with the program:

@@ -63,8 +63,8 @@ void ShowWrittenNotice()
     icon.uCallbackMessage = iconMessage;
     icon.hIcon = static_cast<HICON>(
         LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
-    Put(icon.szTip, WrittenNoticeTitle);
-    Put(icon.szInfoTitle, WrittenNoticeTitle);
+    Put(icon.szTip, Tr(WrittenNoticeTitle));
+    Put(icon.szInfoTitle, Tr(WrittenNoticeTitle));
     Put(icon.szInfo, WrittenNoticeText(PlaceOfWorkingFolder()));
     icon.dwInfoFlags = NIIF_INFO;
     // Without a notification area (no shell running) there is nothing to wait for.

@@ -31,9 +31,9 @@ constexpr int NeitherKept = -2;
 ReplaceFailure Failure(int error, FileLeft left = FileLeft::AsItWas)
 {
     if (error == NotKept)
-        return {NotKeptReason, FailureKind::NotKept, left};
+        return {std::string(Tr(NotKeptReason)), FailureKind::NotKept, left};
     if (error == NeitherKept)
-        return {NeitherKeptReason, FailureKind::NotKept, FileLeft::Damaged};
+        return {std::string(Tr(NeitherKeptReason)), FailureKind::NotKept, FileLeft::Damaged};
     return {std::strerror(error), KindOfPosixError(error), left};
 }
 

@@ -40,7 +40,8 @@ private:
 ReplaceFailure FailureFor(std::string_view name, std::string_view message)
 {
     if (name == "NoModificationAllowedError" && message.find("read-only file") != std::string_view::npos)
-        return {"the file is read-only", FailureKind::ReadOnlyFile};
+        // TRANSLATORS: after "Cannot write usercfg.txt: ".
+        return {std::string(Tr("the file is read-only")), FailureKind::ReadOnlyFile};
     if (const std::string_view words = BrowserWordsFor(name); !words.empty())
         return {std::string(words), KindOfBrowserError(name)};
     return {std::string(message.empty() ? name : message), KindOfBrowserError(name)};
@@ -221,7 +222,7 @@ std::optional<ReplaceFailure> ReplaceFile(const Folder & /*folder*/, const std::
     // What read back other than written is in place already: the browser
     // renamed it over the file when the stream closed.
     if (!failure && !ReadBack::Matches(std::move(bytes), content))
-        failure = ReplaceFailure{NotKeptReason, FailureKind::NotKept, FileLeft::Damaged};
+        failure = ReplaceFailure{std::string(Tr(NotKeptReason)), FailureKind::NotKept, FileLeft::Damaged};
     WebNoteWritten(name.c_str(), failure ? 0 : 1);
     return failure;
 }

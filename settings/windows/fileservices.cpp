@@ -38,11 +38,11 @@ constexpr DWORD NeitherKept = 0x20000003;
 ReplaceFailure Failure(DWORD error, FileLeft left = FileLeft::AsItWas)
 {
     if (error == NotKept)
-        return {NotKeptReason, FailureKind::NotKept, left};
+        return {std::string(Tr(NotKeptReason)), FailureKind::NotKept, left};
     if (error == NeitherKept)
-        return {NeitherKeptReason, FailureKind::NotKept, FileLeft::Damaged};
+        return {std::string(Tr(NeitherKeptReason)), FailureKind::NotKept, FileLeft::Damaged};
     if (error == StillHeld)
-        return {HeldOpenReason, FailureKind::HeldOpen, left};
+        return {std::string(Tr(HeldOpenReason)), FailureKind::HeldOpen, left};
     return {SystemErrorText(error), KindOfWindowsError(error), left};
 }
 

@@ -62,6 +62,9 @@ void ErrorBoxTest::errorBoxText_data()
                                       "A folder or a link has the file's name: move or rename it."
                                    << "Cannot write usercfg.txt: Is a directory.\nusercfg.txt was left as it was.\n"
                                       "A folder or a link has the file's name: move or rename it.";
+    // Chinese and Japanese end a sentence with their own full stop.
+    QTest::newRow("ideographic full stop")
+        << QStringLiteral("无法写入 usercfg.txt。") << QStringLiteral("无法写入 usercfg.txt。");
     QTest::newRow("empty") << ""
                            << "";
 }

@@ -21,11 +21,24 @@ source "$(dirname "${BASH_SOURCE[0]}")/../lib/lib.sh"
 status=
 out=
 err=
+locale=()
 run() {
     out=$work/out err=$work/err status=0
-    (cd "$card" && exec timeout 30 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "${run_as[@]}" \
+    (cd "$card" && exec timeout 30 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "${run_as[@]}" "${locale[@]}" \
         "$program" "$@") >"$out" 2>"$err" || status=$?
     [ "$status" -ne 124 ] || fail "the program did not end within 30 s"
+}
+
+# in_locale VAR=VALUE... COMMAND...: COMMAND with the program run in that
+# locale alone (the test's own LANGUAGE, LC_ALL, LC_MESSAGES and LANG unset).
+in_locale() {
+    locale=(env -u LANGUAGE -u LC_ALL -u LC_MESSAGES -u LANG)
+    while [[ "${1-}" == *=* ]]; do
+        locale+=("$1")
+        shift
+    done
+    "$@"
+    locale=()
 }
 
 status_is() { [ "$status" -eq "$1" ] || fail "exit status $status, not $1; stderr: $(cat "$err")"; }
@@ -505,6 +518,62 @@ case_help_and_version() {
     status_is 0
     err_is ""
     [ "$(head -1 "$out")" = "vantrel-setup $version" ] || fail "--version begins: $(head -1 "$out")"
+}
+
+# The texts in the language the environment asks for, the option names,
+# values and commands in them as they are: German help and usage error. The
+# German help's first line is the catalogue's (po/de.po): fails while that
+# has none.
+case_german() {
+    local german english option part
+    german=$(translation --first-line de "Usage: vantrel-setup")
+    card=$work
+    in_locale LC_ALL=C run --help
+    english=$(cat "$out")
+    in_locale LANG=de_DE.UTF-8 run --help
+    status_is 0
+    [ "$(head -1 "$out")" = "$german" ] || fail "LANG=de_DE.UTF-8 --help begins: $(head -1 "$out"), not $german"
+    [ "$(cat "$out")" != "$english" ] || fail "LANG=de_DE.UTF-8 --help is the English"
+    for option in --write --default --show --help --version --video-size --time-stamp --video-quality --flicker --color; do
+        grep -qe "^ *$option " "$out" || fail "the German --help lacks $option"
+    done
+    grep -qE -- "^  --video-size +1296p@30, 720p@60, 1080p@30, 720p@30 .*1296p@30" "$out" ||
+        fail "the German --help lacks the values of --video-size"
+    in_locale LC_ALL=C run --video-size 999
+    english=$(cat "$err")
+    in_locale LANG=de_DE.UTF-8 run --video-size 999
+    status_is 2
+    [ "$(cat "$err")" != "$english" ] || fail "LANG=de_DE.UTF-8: the usage error is the English"
+    for part in "'999'" --video-size "1296p@30, 720p@60, 1080p@30, 720p@30" "vantrel-setup --help"; do
+        grep -qF -- "$part" "$err" || fail "the German usage error lacks $part: $(cat "$err")"
+    done
+}
+
+# Locales that ask for no language the program has, or for English, give
+# the English help, byte for byte, never a failure.
+case_english_locales() {
+    local row english
+    card=$work
+    in_locale LC_ALL=C run --help
+    english=$(cat "$out")
+    while IFS= read -r row; do
+        [ -n "$row" ] || continue
+        # shellcheck disable=SC2086 # the row's assignments, one a word
+        in_locale $row run --help
+        status_is 0
+        [ "$(cat "$out")" = "$english" ] || fail "$row: --help begins $(head -1 "$out")"
+    done <<'EOF_ROWS'
+LANG=rubbish
+LANG=
+LANG=de_DE.UTF-8 LC_ALL=C
+LANG=de_DE.UTF-8 LC_ALL=POSIX
+LANGUAGE=de LANG=C.UTF-8
+LANGUAGE=xx:@@:: LANG=
+LANGUAGE= LANG=en_US.UTF-8
+LANGUAGE=en:de LANG=de_DE.UTF-8
+LANG=de_DE.UTF-8 LC_MESSAGES=en_GB.UTF-8
+LANG=xx_YY.UTF-8@euro
+EOF_ROWS
 }
 
 set_up() {

@@ -175,22 +175,23 @@ def case_generator():
 
 
 def case_faults():
-    """The check, run over a copy of po/ with known faults, finds exactly those."""
+    """The check, run over a copy of po/ with known faults, finds exactly those.
+    The message added is one the sources do not have."""
     with tempfile.TemporaryDirectory() as work:
         po_dir = Path(work) / 'po'
         shutil.copytree(SOURCE / 'po', po_dir)
         codes = po2cpp.languages(po_dir)
-        extra = '\nmsgid "Cannot write {file}: {reason}"\nmsgstr ""\n'
+        extra = '\nmsgid "Cannot read {file}: {reason}"\nmsgstr ""\n'
         (po_dir / TEMPLATE).write_text((po_dir / TEMPLATE).read_text() + extra)
         for code in codes:
             text = (po_dir / f'{code}.po').read_text()
             if code == 'de':
                 text = text.replace('msgstr "Beenden"', 'msgstr ""')
                 text = text.replace('msgid "Fine"', '#, fuzzy\nmsgid "Fine"')
-                text += '\nmsgid "Cannot write {file}: {reason}"\nmsgstr "{datei} kann nicht geschrieben werden: {reason}"\n'
+                text += '\nmsgid "Cannot read {file}: {reason}"\nmsgstr "{datei} kann nicht gelesen werden: {reason}"\n'
                 text += '\nmsgid "Gone"\nmsgstr "Weg"\n'
             elif code == 'fr':
-                text += '\nmsgid "Cannot write {file}: {reason}"\nmsgstr "Impossible d\'\u00e9crire {file} : {reason}"\n'
+                text += '\nmsgid "Cannot read {file}: {reason}"\nmsgstr "Impossible de lire {file} : {reason}"\n'
                 text = text.replace('msgid "Exit"\nmsgstr "Quitter"\n', '')
             else:
                 text += extra.replace('msgstr ""', 'msgstr "{file} {reason}"')
@@ -202,7 +203,7 @@ def case_faults():
         'eo: eo.po is not listed in LINGUAS, so the program leaves it out',
         "de: 'Exit': untranslated",
         "de: 'Fine': fuzzy: check the translation and remove the fuzzy flag",
-        "de: 'Cannot write {file}: {reason}': placeholders ['datei', 'reason'] where the English has ['file', 'reason']",
+        "de: 'Cannot read {file}: {reason}': placeholders ['datei', 'reason'] where the English has ['file', 'reason']",
         "de: 'Gone': no longer in vantrel-setup.pot: run make po",
         "fr: 'Exit': missing: run make po",
     ]

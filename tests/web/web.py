@@ -36,6 +36,7 @@ import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import cdp  # noqa: E402
 from cdp import Failure, wait_for  # noqa: E402
 
@@ -964,6 +965,31 @@ def check_language(c, accepted, lang, exit_caption):
     c.check(shown == [lang, exit_caption], f"languages {accepted}: lang and 'Exit' {shown}")
 
 
+def check_first_screen_in_german(c):
+    """The first screen's texts as po/de.po has them, filled in once the
+    page has chosen German; the product's name as it is."""
+    sys.path.insert(0, os.path.join(SOURCE, "scripts"))
+    import po2cpp  # the build's own reading of the catalogue
+    german = {m["id"]: m["str"] for m in po2cpp.parse(os.path.join(SOURCE, "po", "de.po"))
+              if m["id"] and m["str"] and not m["fuzzy"]}
+    english = {
+        "CardFolderText": "This page sets up the camera through two files, usercfg.txt and Save Config.txt, in the "
+                          "root folder of the camera's card. Choose that folder, or drag the card's icon onto this page.",
+        "NextWrite": "The browser then asks whether this page may edit the files in that folder: allow it, so that "
+                     "the page can write the two files there.",
+        "ChooseFolder": "Choose the camera card's folder",
+    }
+    shown = c.browser.evaluate(
+        "Object.fromEntries(['CardFolderText', 'NextWrite', 'ChooseFolder']"
+        ".map(id => [id, document.getElementById(id).textContent])"
+        ".concat([['CardFolder', document.querySelector('#CardFolder h1').textContent]]))")
+    c.check(shown.get("CardFolder") == "ZLQ-417M Vantrel Setup", f"the German first screen's heading: {shown}")
+    for element, text in english.items():
+        c.check(german.get(text), f"po/de.po has no German for {text!r}")
+        c.check(shown.get(element) == german.get(text),
+                f"the German first screen's {element}: {shown.get(element)!r}, not {german.get(text)!r}")
+
+
 def case_language(c):
     # The browser's languages, the first the catalogue has chosen.
     rows = [("de-AT,en", "de", "Beenden"), ("zh-TW,pt-BR", "pt-BR", "Sair"), ("en-US,de", "en", "Exit")]
@@ -971,6 +997,8 @@ def case_language(c):
         c.row = accepted
         c.start(flags=[f"--accept-lang={accepted}"])
         check_language(c, accepted, lang, exit_caption)
+        if lang == "de":
+            check_first_screen_in_german(c)
         c.browser.close()
         c.browser = None
         shutil.rmtree(os.path.join(c.work, "profile"))  # each row a browser of its own

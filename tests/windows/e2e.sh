@@ -258,13 +258,18 @@ case_notice_names_the_card() {
 # What the error box says, read as a screen reader reads it (screenreader.exe
 # --box), where a case sets expected_box: the failed file and Windows' own
 # words, what became of each file, and what to do.
+# Where a case sets german_box instead, the box holds each of its parts.
 expected_box=
+german_box=()
 error_box_shown() {
-    [ -n "$expected_box" ] || return 0
-    local probe=${VANTREL_WINDOWS_SCREENREADER:-} said
+    [ -n "$expected_box" ] || [ "${#german_box[@]}" -gt 0 ] || return 0
+    local probe=${VANTREL_WINDOWS_SCREENREADER:-} said part
     [ -f "$probe" ] || fail "no screenreader.exe at '$probe' (make windows builds it)"
     said=$(timeout 60 wine "$probe" --box Vantrel-setup 2>>"$work/stderr" | tr -d '\r')
-    [ "$said" = "$expected_box" ] || fail "the box says: $said"
+    [ -z "$expected_box" ] || [ "$said" = "$expected_box" ] || fail "the box says: $said"
+    for part in "${german_box[@]}"; do
+        [[ "$said" == *"$part"* ]] || fail "the box lacks '$part': $said"
+    done
 }
 configuration_kept='usercfg.txt was left as it was: the camera keeps its old settings. Save Config.txt was written.'
 
@@ -290,6 +295,28 @@ case_read_only_usercfg_is_kept() {
     expected_box="Cannot write usercfg.txt: Access is denied.
 $configuration_kept
 The file is read-only: right-click it, choose Properties and untick Read-only, then press Create configuration file again."
+    enter_is_refused "$first_start"
+    bytes_are usercfg.txt 'old camera settings'
+    bytes_are "Save Config.txt" "$defaults"
+    exit_by_keys
+    entries_are "Save Config.txt" usercfg.txt
+}
+
+# The box in the user's language: Wine in a German locale shows the
+# read-only usercfg.txt's box in po/de.po's words (the reason, the advice
+# and the button it names), the caption keeping the product's name, and
+# the files come out as in English.
+case_read_only_usercfg_in_german() {
+    made_locale de_DE.UTF-8
+    export LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8
+    unset LANGUAGE LC_MESSAGES
+    put usercfg.txt 'old camera settings'
+    chmod 444 "$card/usercfg.txt"
+    german_box=(
+        "$(translation de "Access is denied")"
+        "$(translation de "right-click it, choose Properties and untick Read-only")"
+        "$(translation de "Create configuration file")"
+    )
     enter_is_refused "$first_start"
     bytes_are usercfg.txt 'old camera settings'
     bytes_are "Save Config.txt" "$defaults"
