@@ -223,7 +223,7 @@ std::string AdviceFor(FailureKind kind, FrontEnd frontEnd, OwnersSystem system)
         if (row.kind != kind)
             continue;
         const bool commandLine = frontEnd == FrontEnd::CommandLine;
-        const std::string todo =
+        std::string todo =
             Format(Tr(commandLine && row.todoOnCommandLine != nullptr ? row.todoOnCommandLine : row.todo),
                    {{"steps", Tr(MakeWritableSteps.at(static_cast<std::size_t>(system)))}});
         if (!row.writeAgain)

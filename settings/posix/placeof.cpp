@@ -68,7 +68,11 @@ std::string MountRoot(dev_t device, const std::string &folder)
     std::string best;
     while (std::getline(mounts, line)) {
         std::istringstream fields(line);
-        std::string id, parent, device_numbers, source_root, point;
+        std::string id;
+        std::string parent;
+        std::string device_numbers;
+        std::string source_root;
+        std::string point;
         if (!(fields >> id >> parent >> device_numbers >> source_root >> point) || device_numbers != numbers)
             continue;
         point = Unescaped(point);

@@ -146,7 +146,7 @@ case_every_language_writes_the_same_bytes() {
             fi
             status_is 0
             err_is ""
-            out_is ".: 720p@60, Disable, Fine, 60Hz, Vivid"
+            out_is "$card: 720p@60, Disable, Fine, 60Hz, Vivid"
             grep -q $'^DateTime=' "$card/usercfg.txt" || fail "usercfg.txt has no DateTime line"
             grep -v $'^DateTime=' "$card/usercfg.txt" >"$card.usercfg"
             [ "$language" = en ] && continue
@@ -544,7 +544,8 @@ case_german() {
     in_locale LANG=de_DE.UTF-8 run --video-size 999
     status_is 2
     [ "$(cat "$err")" != "$english" ] || fail "LANG=de_DE.UTF-8: the usage error is the English"
-    for part in "'999'" --video-size "1296p@30, 720p@60, 1080p@30, 720p@30" "vantrel-setup --help"; do
+    # The value named in the language's own quotes.
+    for part in 999 --video-size "1296p@30, 720p@60, 1080p@30, 720p@30" "vantrel-setup --help"; do
         grep -qF -- "$part" "$err" || fail "the German usage error lacks $part: $(cat "$err")"
     done
 }

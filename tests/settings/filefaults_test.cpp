@@ -46,6 +46,8 @@ bool Failing(const char *point)
 
 } // namespace
 
+// The C library names the parameters with reserved names of its own.
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" int openat(int folder, const char *name, int flags, ...)
 {
     static auto *const real = Next<int(int, const char *, int, ...)>("openat");
@@ -59,12 +61,16 @@ extern "C" int openat(int folder, const char *name, int flags, ...)
     return Failing("posix/io/oc/open") ? -1 : real(folder, name, flags, mode);
 }
 
+// The C library names the parameters with reserved names of its own.
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" int renameat(int fromFolder, const char *from, int toFolder, const char *to) noexcept
 {
     static auto *const real = Next<int(int, const char *, int, const char *)>("renameat");
     return Failing("posix/io/dir/rename") ? -1 : real(fromFolder, from, toFolder, to);
 }
 
+// The C library names the parameters with reserved names of its own.
+// NOLINTNEXTLINE(readability-inconsistent-declaration-parameter-name)
 extern "C" int unlinkat(int folder, const char *name, int flags) noexcept
 {
     static auto *const real = Next<int(int, const char *, int)>("unlinkat");

@@ -144,7 +144,8 @@ TEST_F(Translation, EveryMessageOfEveryLanguageIsFound)
             EXPECT_EQ(text, std::string_view(language.texts + language.offsets[i]))
                 << language.code << ": " << key.english;
             EXPECT_FALSE(text.empty()) << language.code << ": " << key.english;
-            EXPECT_EQ(text.data()[text.size()], '\0') << language.code << ": " << key.english;
+            EXPECT_EQ(std::string_view(text.data(), text.size() + 1).back(), '\0')
+                << language.code << ": " << key.english;
         }
     }
 }

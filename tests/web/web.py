@@ -357,6 +357,7 @@ def case_saved_choices_restored(c):
 def case_german_writes_the_same_bytes(c):
     # The page in German writes what it writes in English: the composer's
     # bytes, which know no language, over the saved choices.
+    c.make_dcim()
     c.put("Save Config.txt", c.compose("saved", *PICKED_LINES))
     c.open_card(flags=["--accept-lang=de-DE,de"])
     c.window_opened()
