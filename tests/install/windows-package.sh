@@ -46,7 +46,7 @@ cmp -s "$scratch/LICENSE.lf" "$source/LICENSE" || note_failure "LICENSE is not t
 
 # The README names this version and the question the program asks, as the
 # program words it.
-question=$(sed -n 's/.*AskForFolder(L"\([^"]*\)".*/\1/p' "$source/app/windows/cardfolder.cpp")
+question=$(sed -n 's/.*AskForFolder(Widen(Tr("\([^"]*\)").*/\1/p' "$source/app/windows/cardfolder.cpp")
 tr -d '\r' <"$scratch/README.txt" >"$scratch/README.lf"
 grep -q "version $version\$" "$scratch/README.lf" || note_failure "README.txt does not name version $version"
 # Every file in the zip is named in README.txt, as Windows writes its path;
