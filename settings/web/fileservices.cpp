@@ -176,7 +176,9 @@ template <typename Call> std::pair<std::string, std::optional<ReplaceFailure>> A
 } // namespace
 
 // The page has one folder, the card's the user gave it: a Folder only
-// stands for it.
+// stands for it. The constructor is declared once for every platform; the
+// others make a path of their own from the one given.
+// NOLINTNEXTLINE(modernize-pass-by-value)
 Folder::Folder(const std::string &path) : path_(path) {}
 
 Folder::~Folder() = default;
