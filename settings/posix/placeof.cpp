@@ -89,6 +89,7 @@ std::string LabelOf(dev_t device)
     const std::unique_ptr<DIR, int (*)(DIR *)> folder(::opendir(labels.c_str()), ::closedir);
     if (!folder)
         return {};
+    // cppcheck-suppress readdirCalled ; one thread reads the folder (readdir_r is deprecated)
     while (const dirent *entry = ::readdir(folder.get())) {
         const std::string name = entry->d_name;
         struct stat target
