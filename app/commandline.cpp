@@ -80,7 +80,7 @@ Exit status:
 Example: vantrel-setup --write --video-size 720p@60 {cards}
 )");
 
-constexpr std::string_view VersionText = R"(vantrel-setup )" VANTREL_VERSION R"(
+constexpr std::string_view VersionLines = R"(
 Copyright (c) 2026 The vantrel-setup maintainers
 License: MIT <https://opensource.org/licenses/MIT>.
 This is free software: you are free to change and redistribute it.
@@ -401,7 +401,7 @@ std::optional<int> RunCommandLine(const std::vector<std::string> &args, DisplayS
         return 0;
     }
     case Command::Version:
-        Print(stdout, VersionText);
+        Print(stdout, VersionText(ProgramName));
         return 0;
     case Command::Window:
         if (display == DisplayState::Usable)
@@ -414,6 +414,11 @@ std::optional<int> RunCommandLine(const std::vector<std::string> &args, DisplayS
     }
     UseWordsOf(FrontEnd::CommandLine);
     return RunRequest(request);
+}
+
+std::string VersionText(std::string_view program)
+{
+    return std::string(program) + " " VANTREL_VERSION + std::string(VersionLines);
 }
 
 std::string TryHelp(std::string_view command)

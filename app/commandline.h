@@ -29,6 +29,10 @@ enum class NoDisplayFor : std::uint8_t { Window, FolderDialog };
 // information.", for the command given.
 [[nodiscard]] std::string TryHelp(std::string_view command);
 
+// What --version prints for program: its name and version, then the
+// copyright and licence lines both programs share.
+[[nodiscard]] std::string VersionText(std::string_view program);
+
 // Does what the arguments (after the program's name, UTF-8) ask, printing
 // to standard output and standard error, and returns the exit status: 0
 // done, 1 a folder not written (or not read), 2 a usage error. Nothing when

@@ -106,13 +106,6 @@ there. The menu entry Vantrel Setup runs it.
 Without a display, vantrel-setup --write writes a card (see vantrel-setup --help).
 )");
 
-constexpr std::string_view VersionText = R"(vantrel-setup-launcher )" VANTREL_VERSION R"(
-Copyright (c) 2026 The vantrel-setup maintainers
-License: MIT <https://opensource.org/licenses/MIT>.
-This is free software: you are free to change and redistribute it.
-There is NO WARRANTY, to the extent permitted by law.
-)";
-
 // --help and --version (whatever else is given, as the program answers
 // them), anything else refused, and no display: the exit status. Nothing
 // when the dialog is to open.
@@ -123,7 +116,7 @@ std::optional<int> AnswerArguments(const std::vector<std::string_view> &args)
             if (arg == "--")
                 break;
             if (arg == option) {
-                const std::string_view text = option == "--help" ? Tr(HelpText) : VersionText;
+                const std::string text(option == "--help" ? Tr(HelpText) : VersionText("vantrel-setup-launcher"));
                 std::fwrite(text.data(), 1, text.size(), stdout);
                 return 0;
             }
