@@ -12,7 +12,34 @@ wine_environment() {
     export HOME="$work/home" WINEPREFIX="$1" WINEDEBUG=-all,err+all
     export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
     unset WAYLAND_DISPLAY XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
+    wine_at_fixed_addresses
     on_exit end_wine
+}
+
+# Debian's Wine comes without the preloader that keeps the addresses Windows
+# programs expect free. Its loader sits at a fixed address just below the
+# shared user data page (0x7ffe0000), and with the address space laid out at
+# random the loader's heap starts anywhere in the GiB above it; now and then
+# it covers that page and a Wine process fails to start ("failed to map the
+# shared user data: c0000018", then "no driver could be loaded"). wine,
+# wineboot and wineserver here run with that randomisation off (setarch -R),
+# which every process they start inherits: the heap then starts right after
+# the loader, every time. Where the system refuses the personality (a
+# container's filter), Wine runs as before.
+wine_at_fixed_addresses() {
+    [ ! -d "$work/wine-bin" ] || return 0
+    mkdir "$work/wine-bin"
+    if ! setarch "$(uname -m)" -R true 2>/dev/null; then
+        echo "note: setarch -R refused here; Wine runs with its addresses at random" >&2
+        return 0
+    fi
+    local name real
+    for name in wine wineboot wineserver; do
+        real=$(command -v "$name") || continue
+        printf '#!/bin/sh\nexec setarch "$(uname -m)" -R %q "$@"\n' "$real" >"$work/wine-bin/$name"
+        chmod 755 "$work/wine-bin/$name"
+    done
+    export PATH="$work/wine-bin:$PATH"
 }
 
 # The server is ended by the user it runs as (run_as): another user's
