@@ -66,6 +66,13 @@ run: program
 # make web builds the page, which the Debian package carries too;
 # first, since the install check of the sanitizer run installs it as well.
 GROUPS_test = test web browser fuzz package
+# The cases compare the English texts, and a case about another language
+# sets that language itself: the language of whoever runs make test stays
+# out of it (an empty variable counts as unset, as gettext has it).
+test: export LANGUAGE :=
+test: export LC_ALL :=
+test: export LC_MESSAGES :=
+test: export LANG := C.UTF-8
 test: deps build
 	$(MAKE) --no-print-directory web
 	$(MAKE) --no-print-directory test-sanitize
