@@ -51,13 +51,18 @@ EOF
 
 # start_notifications MODE: the test's notification service on that bus
 # (tests/e2e/notifications.py: answer, refuse or slow), recording each
-# notification as a line of $notices.
+# notification as a line of $notices. The service runs as the program's
+# user, who may not read the checkout (a clone in root's home): it runs
+# from a copy in the work folder.
 notices=
 notices_ready() { [ -e "$notices.ready" ]; }
 start_notifications() {
+    local service
+    service=$(dirname "${BASH_SOURCE[0]}")/notifications.py
+    bin_copy service
     notices=$work/runtime/notices
     "${run_as[@]}" env DBUS_SESSION_BUS_ADDRESS="$session_bus" \
-        /usr/bin/python3 -I "$(dirname "${BASH_SOURCE[0]}")/notifications.py" "$1" "$notices" "$main_title" \
+        /usr/bin/python3 -I "$service" "$1" "$notices" "$main_title" \
         2>>"$work/stderr" &
     pids+=($!)
     wait_until 20 notices_ready || fail "the notification service did not start"
